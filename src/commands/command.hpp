@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "commands/app_handle.hpp"
+#include "commands/argument_decoding.hpp"
+#include "common/app_error.hpp"
+
+namespace korvo::commands {
+
+// Results keep the key order their records define.
+using Json = nlohmann::ordered_json;
+using Reply = Result<Json>;
+
+enum class Mode { Sync, Async };
+
+// How a worker job that ends abnormally (an exception escaping the body) is reported.
+struct AbnormalEnd {
+    AppError::Kind kind;
+    std::string message_prefix;  // e.g. "Async save task failed: "
+};
+
+// A command whose arguments are already decoded, ready to run on the main thread or the pool.
+using BoundCommand = std::function<Reply(AppHandle&)>;
+
+struct Command {
+    std::string name;
+    Mode mode;
+    AbnormalEnd abnormal_end;
+    // Decodes the argument object; the error is the bridge's argument message.
+    std::function<std::expected<BoundCommand, std::string>(const nlohmann::json& args)> bind;
+};
+
+// Builds a command whose body takes the application handle followed by the decoded arguments,
+// read by `keys` in order. Every argument is decoded before the body can run.
+template <typename... Args, typename Body>
+Command make_command(std::string name, Mode mode, std::array<std::string_view, sizeof...(Args)> keys,
+                     AbnormalEnd abnormal_end, Body body) {
+    auto bind = [name, keys, body](const nlohmann::json& args) -> std::expected<BoundCommand, std::string> {
+        if (!args.is_object()) return std::unexpected(arguments_not_object_message(name));
+        std::tuple<std::optional<Args>...> decoded;
+        std::optional<std::string> failure;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (([&] {
+                 if (failure) return;
+                 auto value = decode_argument<Args>(args, name, keys[I]);
+                 if (value) std::get<I>(decoded).emplace(std::move(*value));
+                 else failure = std::move(value.error());
+             }()),
+             ...);
+        }(std::index_sequence_for<Args...>{});
+        if (failure) return std::unexpected(std::move(*failure));
+        return BoundCommand([body, decoded = std::move(decoded)](AppHandle& app) -> Reply {
+            return std::apply([&](const auto&... values) { return body(app, *values...); }, decoded);
+        });
+    };
+    return Command{std::move(name), mode, std::move(abnormal_end), std::move(bind)};
+}
+
+}  // namespace korvo::commands

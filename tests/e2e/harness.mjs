@@ -1,0 +1,143 @@
+// Drives the real Korvo executable through WebKitWebDriver, each run with throw-away HOME and
+// XDG folders so nothing touches the user's own files.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { setTimeout as delay } from 'node:timers/promises';
+import { remote } from 'webdriverio';
+
+const root = resolve(import.meta.dirname, '../..');
+export const korvoBinary = process.env.KORVO_BINARY ?? join(process.env.KORVO_BUILD ?? join(root, 'build'), 'korvo');
+
+/** A fresh home with its own data, config and cache folders. */
+export function makeProfile() {
+  const home = mkdtempSync(join(tmpdir(), 'korvo-e2e-'));
+  const profile = {
+    home,
+    data: join(home, 'data'),
+    config: join(home, 'config'),
+    cache: join(home, 'cache'),
+  };
+  for (const folder of [profile.data, profile.config, profile.cache]) mkdirSync(folder, { recursive: true });
+  profile.appData = join(profile.data, 'com.korvo.desktop');
+  profile.boardFile = join(profile.appData, 'korvo_board_v1.json');
+  profile.windowStateFile = join(profile.config, 'com.korvo.desktop', 'window-state.json');
+  profile.remove = () => rmSync(home, { recursive: true, force: true });
+  return profile;
+}
+
+export function profileEnvironment(profile) {
+  return {
+    ...process.env,
+    HOME: profile.home,
+    XDG_DATA_HOME: profile.data,
+    XDG_CONFIG_HOME: profile.config,
+    XDG_CACHE_HOME: profile.cache,
+    GSETTINGS_BACKEND: 'memory',
+    WEBKIT_DISABLE_DMABUF_RENDERER: '1',
+    WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1',
+    NO_AT_BRIDGE: '1',
+  };
+}
+
+export async function freePort() {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolvePort(port));
+    });
+  });
+}
+
+async function waitForDriver(port, driver) {
+  for (let attempt = 0; attempt < 100; attempt += 1) {
+    if (driver.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driver.exitCode}`);
+    try {
+      const response = await fetch(`http://127.0.0.1:${port}/status`);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await delay(100);
+  }
+  throw new Error('WebKitWebDriver did not start');
+}
+
+/**
+ * Starts Korvo under WebKitWebDriver. Resolves to { browser, stop, output } once the editor page
+ * has loaded; `output()` is what the app printed so far.
+ */
+export async function startKorvo(profile) {
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: profileEnvironment(profile),
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let output = '';
+  driver.stdout.on('data', (chunk) => (output += chunk));
+  driver.stderr.on('data', (chunk) => (output += chunk));
+  await waitForDriver(port, driver);
+  const browser = await remote({
+    hostname: '127.0.0.1',
+    port,
+    path: '/',
+    logLevel: 'error',
+    connectionRetryCount: 0,
+    capabilities: {
+      'webkitgtk:browserOptions': { binary: korvoBinary, args: ['--automation'] },
+      timeouts: { pageLoad: 30000, script: 30000 },
+    },
+  });
+  await browser.waitUntil(async () => (await browser.getTitle()).startsWith('Korvo'), { timeout: 30000 });
+  const stop = async () => {
+    try {
+      await browser.deleteSession();
+    } catch {
+      // the app may already have gone
+    }
+    driver.kill('SIGTERM');
+    await new Promise((done) => (driver.exitCode !== null ? done() : driver.once('exit', done)));
+  };
+  return { browser, stop, output: () => output };
+}
+
+/** Calls a native command from inside the page through the real bridge. */
+export async function invokeInPage(browser, command, args = {}) {
+  return browser.executeAsync(
+    (name, callArgs, done) => {
+      fetch(`ipc://localhost/${name}`, { method: 'POST', body: JSON.stringify(callArgs) })
+        .then(async (response) => done({ status: response.status, body: JSON.parse(await response.text()) }))
+        .catch((error) => done({ status: 0, body: String(error) }));
+    },
+    command,
+    args,
+  );
+}
+
+export function boardDocument(title, itemCount) {
+  const now = Date.now();
+  const items = Array.from({ length: itemCount }, (_, index) => ({
+    id: `sticky-${index}`,
+    type: 'sticky',
+    x: index * 40,
+    y: 0,
+    width: 200,
+    height: 200,
+    content: `Note ${index}`,
+  }));
+  return {
+    schemaVersion: '1.0.0',
+    id: 'project-e2e',
+    title,
+    createdAt: now,
+    updatedAt: now,
+    activeBoardId: 'board-1',
+    boards: [{ id: 'board-1', name: title, items, connections: [], createdAt: now, updatedAt: now }],
+    viewport: { x: 0, y: 0, zoom: 1 },
+    queue: [],
+  };
+}
