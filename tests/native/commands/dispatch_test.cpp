@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+
+#include "commands/dispatch.hpp"
+
+namespace korvo::commands {
+namespace {
+
+// Stands in for the main loop: tasks queued from the pool run when the test pumps them.
+class QueueAppHandle final : public AppHandle {
+public:
+    std::expected<std::filesystem::path, std::string> app_data_dir() const override { return "/nonexistent"; }
+    std::expected<std::filesystem::path, std::string> app_cache_dir() const override { return "/nonexistent"; }
+    std::vector<std::filesystem::path> standard_user_folders() const override { return {}; }
+    std::optional<std::filesystem::path> resource_dir() const override { return std::nullopt; }
+    bool run_on_main(std::function<void()> task) override {
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        queued_.notify_all();
+        return true;
+    }
+    bool on_main_thread() const override { return true; }
+    void emit(std::string_view, const nlohmann::json&) override {}
+    bool set_window_icon(std::span<const unsigned char>) override { return false; }
+    std::expected<void, std::string> reveal_in_file_manager(const std::filesystem::path&) override { return {}; }
+
+    void run_next_main_task() {
+        std::unique_lock lock(mutex_);
+        ASSERT_TRUE(queued_.wait_for(lock, std::chrono::seconds(10), [this] { return !tasks_.empty(); }));
+        auto task = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        task();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable queued_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+struct Recorded {
+    std::vector<std::string> calls;
+    std::optional<WireReply> reply;
+};
+
+std::vector<Command> test_table(Recorded& recorded) {
+    std::vector<Command> table;
+    table.push_back(make_command<std::string>(
+        "echo_text", Mode::Sync, {"text"}, {AppError::Kind::Generic, ""},
+        [&recorded](AppHandle&, const std::string& text) -> Reply {
+            recorded.calls.push_back("echo_text");
+            return Json{{"text", text}};
+        }));
+    table.push_back(make_command<std::uint32_t, std::optional<std::uint8_t>, std::optional<std::string>>(
+        "measure", Mode::Async, {"width", "quality", "background"}, {AppError::Kind::Export, "Task spawn error: "},
+        [&recorded](AppHandle&, std::uint32_t width, std::optional<std::uint8_t> quality,
+                    const std::optional<std::string>& background) -> Reply {
+            recorded.calls.push_back("measure");
+            Json result;
+            result["width"] = width;
+            result["quality"] = quality ? Json(*quality) : Json(nullptr);
+            result["background"] = background ? Json(*background) : Json(nullptr);
+            return result;
+        }));
+    table.push_back(make_command<>("explode", Mode::Async, {}, {AppError::Kind::Storage, "Async save task failed: "},
+                                   [](AppHandle&) -> Reply { throw std::runtime_error("disk vanished"); }));
+    table.push_back(make_command<>("refuse", Mode::Sync, {}, {AppError::Kind::Generic, ""},
+                                   [](AppHandle&) -> Reply { return std::unexpected(AppError::security("No")); }));
+    return table;
+}
+
+class Dispatch : public ::testing::Test {
+protected:
+    WireReply call(std::string_view name, std::string_view arguments) {
+        recorded_.reply.reset();
+        dispatch(table_, app_, pool_, name, arguments, [this](WireReply reply) { recorded_.reply = std::move(reply); });
+        if (!recorded_.reply) app_.run_next_main_task();
+        EXPECT_TRUE(recorded_.reply.has_value());
+        return recorded_.reply.value_or(WireReply{WireReply::Status::NotFound, ""});
+    }
+
+    Recorded recorded_;
+    std::vector<Command> table_ = test_table(recorded_);
+    QueueAppHandle app_;
+    WorkerPool pool_{2};
+};
+
+TEST_F(Dispatch, RefusesBadArgumentsNamingCommandAndKeyBeforeRunning) {
+    struct Case {
+        const char* name;
+        const char* arguments;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"echo_text", "{}", "text"},
+        {"echo_text", R"({"text": 5})", "text"},
+        {"echo_text", R"({"text": null})", "text"},
+        {"measure", R"({"width": 256, "quality": 256})", "quality"},
+        {"measure", R"({"width": -1})", "width"},
+        {"measure", R"({"width": 1.5})", "width"},
+        {"measure", R"({"width": 4294967296})", "width"},
+        {"measure", R"({"width": "7"})", "width"},
+        {"measure", R"({"width": 7, "background": 3})", "background"},
+    };
+    for (const auto& row : cases) {
+        const auto reply = call(row.name, row.arguments);
+        EXPECT_EQ(reply.status, WireReply::Status::Error) << row.arguments;
+        const auto text = nlohmann::json::parse(reply.body).get<std::string>();
+        EXPECT_NE(text.find(row.name), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("`") + row.key + "`"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(recorded_.calls.empty());
+}
+
+TEST_F(Dispatch, OptionalArgumentsMayBeAbsentOrNull) {
+    auto reply = call("measure", R"({"width": 4294967295, "quality": null})");
+    ASSERT_EQ(reply.status, WireReply::Status::Ok);
+    EXPECT_EQ(reply.body, R"({"width":4294967295,"quality":null,"background":null})");
+    reply = call("measure", R"({"width": 1, "quality": 255, "background": "#fff"})");
+    EXPECT_EQ(reply.body, R"({"width":1,"quality":255,"background":"#fff"})");
+}
+
+TEST_F(Dispatch, UnknownCommandsAreDeclinedWithoutRunningAnything) {
+    const auto reply = call("save_everything", "{}");
+    EXPECT_EQ(reply.status, WireReply::Status::NotFound);
+    EXPECT_TRUE(recorded_.calls.empty());
+}
+
+TEST_F(Dispatch, SyncCommandsReplyBeforeDispatchReturns) {
+    std::optional<WireReply> reply;
+    dispatch(table_, app_, pool_, "echo_text", R"({"text":"hé"})", [&](WireReply r) { reply = std::move(r); });
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->body, R"({"text":"hé"})");
+}
+
+TEST_F(Dispatch, ErrorsTravelAsTheirDisplayTextInAJsonString) {
+    const auto refused = call("refuse", "{}");
+    EXPECT_EQ(refused.status, WireReply::Status::Error);
+    EXPECT_EQ(refused.body, R"("Security violation: No")");
+}
+
+TEST_F(Dispatch, AnAbnormalJobEndIsReportedWithTheCommandsMessage) {
+    const auto reply = call("explode", "{}");
+    EXPECT_EQ(reply.status, WireReply::Status::Error);
+    EXPECT_EQ(reply.body, R"("Storage error: Async save task failed: disk vanished")");
+}
+
+TEST_F(Dispatch, ArgumentsThatAreNotAnObjectAreRefused) {
+    for (const char* arguments : {"[1]", "42", "{not json"}) {
+        const auto reply = call("echo_text", arguments);
+        EXPECT_EQ(reply.status, WireReply::Status::Error) << arguments;
+    }
+    EXPECT_TRUE(recorded_.calls.empty());
+}
+
+}  // namespace
+}  // namespace korvo::commands
