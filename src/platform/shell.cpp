@@ -47,6 +47,16 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
     return nullptr;
 }
 
+// Start-up milestones in the log: the page has loaded, and then the first frame has been drawn.
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    log_record("INFO", "shell", std::string("Page loaded: ") + webkit_web_view_get_uri(view));
+    webkit_web_view_call_async_javascript_function(
+        view, "await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))); return true;", -1,
+        nullptr, nullptr, nullptr, nullptr,
+        [](GObject*, GAsyncResult*, gpointer) { log_record("INFO", "shell", "First paint"); }, nullptr);
+}
+
 void disable_link_preconnect(WebKitSettings* settings) {
     WebKitFeatureList* features = webkit_settings_get_all_features();
     for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
@@ -103,6 +113,7 @@ WebKitWebView* make_view(WebKitWebContext* context, const ShellConfig& config, S
     g_object_unref(content);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), session);
     g_signal_connect(view, "create", G_CALLBACK(on_create), session);
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
     return view;
 }
 

@@ -1,0 +1,99 @@
+// Start-up figures: time from exec to the first painted frame, and the resident memory of the
+// whole process tree (app, web process, network process) once painted, for Korvo and for a bare
+// WebKitGTK window, alternating runs in one session. Needs a display (run it under xvfb-run).
+//
+//   node bench/startup/measure.mjs [runs]     (KORVO_BUILD selects the build folder, default build/)
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+const root = resolve(import.meta.dirname, '../..');
+const build = process.env.KORVO_BUILD ?? join(root, 'build');
+const runs = Number(process.argv[2] ?? 7);
+const subjects = {
+  korvo: join(build, 'korvo'),
+  'bare webview': join(build, 'bench/startup/bare_webview'),
+};
+
+function childrenOf(pid) {
+  const children = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (parent === pid) children.push(Number(entry));
+    } catch {
+      // the process ended while we looked
+    }
+  }
+  return children;
+}
+
+function residentKiB(pid) {
+  let total = 0;
+  try {
+    const status = readFileSync(`/proc/${pid}/status`, 'utf8');
+    total += Number(/VmRSS:\s+(\d+)/.exec(status)?.[1] ?? 0);
+  } catch {
+    return 0;
+  }
+  for (const child of childrenOf(pid)) total += residentKiB(child);
+  return total;
+}
+
+function runOnce(binary) {
+  const home = mkdtempSync(join(tmpdir(), 'korvo-startup-'));
+  const env = {
+    ...process.env,
+    HOME: home,
+    XDG_DATA_HOME: join(home, 'data'),
+    XDG_CONFIG_HOME: join(home, 'config'),
+    XDG_CACHE_HOME: join(home, 'cache'),
+    GSETTINGS_BACKEND: 'memory',
+    WEBKIT_DISABLE_DMABUF_RENDERER: '1',
+    WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1',
+    NO_AT_BRIDGE: '1',
+  };
+  return new Promise((done, fail) => {
+    const started = process.hrtime.bigint();
+    const child = spawn(binary, [], { env, stdio: ['ignore', 'pipe', 'inherit'] });
+    let output = '';
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      fail(new Error(`${binary} did not paint within 60 s`));
+    }, 60000);
+    child.stdout.on('data', (chunk) => {
+      output += chunk;
+      if (!output.includes('First paint')) return;
+      const milliseconds = Number(process.hrtime.bigint() - started) / 1e6;
+      child.stdout.removeAllListeners('data');
+      // Let the processes settle before reading their memory.
+      setTimeout(() => {
+        const kib = residentKiB(child.pid);
+        clearTimeout(timer);
+        child.kill('SIGTERM');
+        child.once('exit', () => {
+          rmSync(home, { recursive: true, force: true });
+          done({ milliseconds, mib: kib / 1024 });
+        });
+      }, 1500);
+    });
+  });
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const results = Object.fromEntries(Object.keys(subjects).map((name) => [name, []]));
+for (let run = 0; run < runs; run += 1) {
+  for (const [name, binary] of Object.entries(subjects)) results[name].push(await runOnce(binary));
+}
+for (const [name, samples] of Object.entries(results)) {
+  const time = median(samples.map((sample) => sample.milliseconds));
+  const memory = median(samples.map((sample) => sample.mib));
+  console.log(`${name.padEnd(14)} first paint ${time.toFixed(0).padStart(5)} ms   resident ${memory.toFixed(1)} MiB`);
+}
+const korvo = results.korvo;
+const bare = results['bare webview'];
+const ratio = (pick) => median(korvo.map(pick)) / median(bare.map(pick));
+console.log(`ratio          first paint ${ratio((s) => s.milliseconds).toFixed(2)}×   resident ${ratio((s) => s.mib).toFixed(2)}×`);
