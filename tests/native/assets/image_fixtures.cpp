@@ -1,0 +1,115 @@
+#include "image_fixtures.hpp"
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include <gif_lib.h>
+#include <spng.h>
+#include <turbojpeg.h>
+#include <webp/encode.h>
+
+namespace korvo::test {
+namespace {
+
+std::vector<std::uint8_t> gradient_rgba(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
+    return pixels;
+}
+
+void require(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+int append_gif_bytes(GifFileType* gif, const GifByteType* data, int length) {
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), data, data + length);
+    return length;
+}
+
+}  // namespace
+
+Bytes png_image(std::uint32_t width, std::uint32_t height) {
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr header{};
+    header.width = width;
+    header.height = height;
+    header.bit_depth = 8;
+    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    spng_set_ihdr(ctx.get(), &header);
+    auto pixels = gradient_rgba(width, height);
+    require(spng_encode_image(ctx.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0,
+            "PNG encoding failed");
+    std::size_t length = 0;
+    int error = 0;
+    auto* buffer = static_cast<std::uint8_t*>(spng_get_png_buffer(ctx.get(), &length, &error));
+    require(buffer != nullptr, "PNG buffer missing");
+    Bytes png(buffer, buffer + length);
+    std::free(buffer);
+    return png;
+}
+
+Bytes jpeg_image(std::uint32_t width, std::uint32_t height) {
+    std::unique_ptr<void, decltype(&tjDestroy)> handle(tjInitCompress(), tjDestroy);
+    std::vector<std::uint8_t> gray(static_cast<std::size_t>(width) * height, 128);
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    require(tjCompress2(handle.get(), gray.data(), static_cast<int>(width), 0, static_cast<int>(height), TJPF_GRAY,
+                        &buffer, &length, TJSAMP_GRAY, 80, 0) == 0,
+            "JPEG encoding failed");
+    Bytes jpeg(buffer, buffer + length);
+    tjFree(buffer);
+    return jpeg;
+}
+
+Bytes webp_image(std::uint32_t width, std::uint32_t height) {
+    auto pixels = gradient_rgba(width, height);
+    std::uint8_t* buffer = nullptr;
+    const std::size_t length = WebPEncodeLosslessRGBA(pixels.data(), static_cast<int>(width),
+                                                      static_cast<int>(height), static_cast<int>(width * 4), &buffer);
+    require(length > 0, "WebP encoding failed");
+    Bytes webp(buffer, buffer + length);
+    WebPFree(buffer);
+    return webp;
+}
+
+Bytes gif_image(std::uint32_t width, std::uint32_t height) {
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, append_gif_bytes, &error);
+    require(gif != nullptr, "GIF writer failed");
+    GifColorType colors[2] = {{0, 0, 0}, {255, 255, 255}};
+    ColorMapObject* palette = GifMakeMapObject(2, colors);
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    bool ok = EGifPutScreenDesc(gif, w, h, 1, 0, palette) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> row(width);
+    for (int y = 0; ok && y < h; ++y) {
+        for (int x = 0; x < w; ++x) row[x] = static_cast<GifPixelType>((x + y) % 2);
+        ok = EGifPutLine(gif, row.data(), w) == GIF_OK;
+    }
+    GifFreeMapObject(palette);
+    ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
+    require(ok, "GIF encoding failed");
+    return out;
+}
+
+Bytes jpeg_declaring(std::uint16_t width, std::uint16_t height) {
+    Bytes jpeg = jpeg_image(8, 8);
+    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height & 0xFF);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width & 0xFF);
+            return jpeg;
+        }
+    }
+    throw std::runtime_error("JPEG frame header not found");
+}
+
+Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+}  // namespace korvo::test
