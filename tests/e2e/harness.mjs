@@ -118,26 +118,32 @@ export async function invokeInPage(browser, command, args = {}) {
   );
 }
 
+/** A project document in the board file's format: one board of `itemCount` sticky notes. */
 export function boardDocument(title, itemCount) {
   const now = Date.now();
   const items = Array.from({ length: itemCount }, (_, index) => ({
     id: `sticky-${index}`,
-    type: 'sticky',
-    x: index * 40,
+    kind: 'sticky',
+    x: index * 240,
     y: 0,
-    width: 200,
-    height: 200,
-    content: `Note ${index}`,
+    w: 200,
+    h: 200,
+    text: `Note ${index}`,
+    color: '#b289ef',
   }));
   return {
     schemaVersion: '1.0.0',
-    id: 'project-e2e',
+    id: 'korvo-board-current',
     title,
+    theme: 'dark',
+    projectName: 'Project 1',
+    boards: [{ id: 'board-1', name: title, items, connections: [], createdAt: now, updatedAt: now }],
+    activeBoardId: 'board-1',
     createdAt: now,
     updatedAt: now,
-    activeBoardId: 'board-1',
-    boards: [{ id: 'board-1', name: title, items, connections: [], createdAt: now, updatedAt: now }],
-    viewport: { x: 0, y: 0, zoom: 1 },
+    items,
+    connections: [],
+    viewport: { panX: 0, panY: 0, zoom: 1 },
     queue: [],
   };
 }

@@ -1,0 +1,104 @@
+#include "storage/board_header.hpp"
+
+#include <mutex>
+
+#include <simdjson.h>
+
+#include "storage/header_rules.hpp"
+#include "storage/header_walkers.hpp"
+
+namespace korvo::storage {
+namespace {
+
+namespace ondemand = simdjson::ondemand;
+
+static_assert(kHeaderCheckPadding >= simdjson::SIMDJSON_PADDING);
+
+std::optional<TopLevelValue> read_value(ondemand::value value) {
+    ondemand::json_type type;
+    if (value.type().get(type)) return std::nullopt;
+    switch (type) {
+        case ondemand::json_type::object: return TopLevelValue{ValueKind::Object, {}};
+        case ondemand::json_type::array: return TopLevelValue{ValueKind::Array, {}};
+        case ondemand::json_type::boolean: return TopLevelValue{ValueKind::Boolean, {}};
+        case ondemand::json_type::null: return TopLevelValue{ValueKind::Null, {}};
+        case ondemand::json_type::string: {
+            std::string_view text;
+            if (value.get_string().get(text)) return std::nullopt;
+            return TopLevelValue{ValueKind::String, text};
+        }
+        case ondemand::json_type::number: {
+            // The token, not the parsed number: simdjson reads "-0" as the integer 0.
+            std::string_view token = value.raw_json_token();
+            std::uint64_t number = 0;
+            bool fits = !value.get_uint64().get(number);
+            return TopLevelValue{classify_number_token(token, fits), {}};
+        }
+    }
+    return std::nullopt;
+}
+
+struct Parsers {
+    simdjson::dom::parser validator;
+    ondemand::parser walker;
+};
+
+// Parsers keep their buffers from one check to the next: allocating them afresh for every save
+// costs more than the parse itself (page faults on buffers several times the size of the text).
+// Texts beyond kRetainedCapacity get parsers of their own, so that one huge board does not pin
+// that much memory for the rest of the session.
+constexpr std::size_t kRetainedCapacity = 64 * 1024 * 1024;
+std::mutex shared_parsers_mutex;
+Parsers shared_parsers;
+
+// Walks the top-level fields of a text that simdjson has already validated.
+std::optional<Result<void>> walk_top_level(ondemand::parser& parser, simdjson::padded_string_view padded) {
+    ondemand::document document;
+    if (parser.iterate(padded).get(document)) return std::nullopt;
+    ondemand::json_type type;
+    if (document.type().get(type)) return std::nullopt;
+    // Anything but an object is left to the exact walker, which names the kind of value found.
+    if (type != ondemand::json_type::object) return std::nullopt;
+    HeaderRules rules;
+    ondemand::object object;
+    if (document.get_object().get(object)) return std::nullopt;
+    for (auto field : object) {
+        std::string_view key;
+        if (field.unescaped_key().get(key)) return std::nullopt;
+        auto value = read_value(field.value());
+        if (!value) return std::nullopt;
+        if (!rules.field(key, *value)) break;
+    }
+    return rules.finish();
+}
+
+std::optional<Result<void>> check_with(Parsers& parsers, simdjson::padded_string_view padded) {
+    if (parsers.validator.parse(padded).error()) return std::nullopt;
+    return walk_top_level(parsers.walker, padded);
+}
+
+}  // namespace
+
+std::optional<Result<void>> check_header_fast(std::string_view text, std::size_t capacity) {
+    simdjson::padded_string_view padded(text, capacity);
+    if (text.size() > kRetainedCapacity) {
+        Parsers own;
+        return check_with(own, padded);
+    }
+    std::lock_guard lock(shared_parsers_mutex);
+    return check_with(shared_parsers, padded);
+}
+
+Result<void> check_board_header(const std::string& text) {
+    std::optional<Result<void>> verdict;
+    if (text.capacity() - text.size() >= kHeaderCheckPadding) {
+        verdict = check_header_fast(text, text.capacity());
+    } else {
+        simdjson::padded_string copy(text);
+        verdict = check_header_fast(copy, copy.size() + simdjson::SIMDJSON_PADDING);
+    }
+    if (verdict) return *std::move(verdict);
+    return check_header_exact(text);
+}
+
+}  // namespace korvo::storage

@@ -1,0 +1,103 @@
+#include "storage/board_storage.hpp"
+
+#include <cerrno>
+#include <mutex>
+#include <system_error>
+
+#include "storage/board_header.hpp"
+#include "storage/board_paths.hpp"
+#include "storage/file_ops.hpp"
+
+namespace korvo::storage {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Saves and loads of the board file run one at a time in this process: overlapping rotations
+// would otherwise push two copies of one version into the backups, and a recovery running
+// beside a save could quarantine the file that save had just put in place.
+std::mutex board_file_mutex;
+
+std::unexpected<AppError> io_error(const std::error_code& error) {
+    return std::unexpected(AppError::from_errno(error.value()));
+}
+
+// Creates the folder and its missing parents (mode 0777 before the umask). An existing file in
+// its place is an error too: the library reports success for it.
+Result<void> ensure_folder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return io_error(error);
+    if (!fs::is_directory(folder, error)) return std::unexpected(AppError::from_errno(ENOTDIR));
+    return {};
+}
+
+// Shifts backups 1..4 one place older (the oldest is dropped) and copies the board file to
+// backup 1. Only the copy can fail the rotation; the rest is best effort.
+Result<void> rotate_backups(const BoardPaths& paths) {
+    std::error_code error;
+    if (!fs::exists(paths.board(), error)) return {};
+    fs::remove(paths.backup(kBackupCount), error);
+    for (int n = kBackupCount - 1; n >= 1; --n) {
+        if (fs::exists(paths.backup(n), error)) fs::rename(paths.backup(n), paths.backup(n + 1), error);
+    }
+    if (!fs::copy_file(paths.board(), paths.backup(1), fs::copy_options::overwrite_existing, error)) {
+        return io_error(error);
+    }
+    return {};
+}
+
+// A text that can be read and passes the header check, else nullopt.
+std::optional<std::string> read_valid_board(const fs::path& path) {
+    auto text = read_whole_file(path);
+    if (!text || !check_board_header(*text)) return std::nullopt;
+    return std::move(*text);
+}
+
+Result<std::optional<LoadResult>> recover(const BoardPaths& paths) {
+    std::uint64_t now = unix_seconds_now();
+    std::error_code ignored;
+    fs::rename(paths.board(), paths.quarantine(now), ignored);
+    for (int n = 1; n <= kBackupCount; ++n) {
+        auto text = read_valid_board(paths.backup(n));
+        if (!text) continue;
+        // The restored copy goes in through a temporary file too, so that no reader (nor a
+        // crash) ever meets a half-copied board file.
+        auto restored = replace_file_atomically(paths.temporary(unix_nanos_now()), paths.board(), *text);
+        if (!restored) return std::unexpected(restored.error());
+        return LoadResult{std::move(*text), now, true};
+    }
+    return std::unexpected(
+        AppError::storage("Board file is corrupt and no valid rolling backups could be recovered"));
+}
+
+}  // namespace
+
+Result<fs::path> board_file_in(const fs::path& data_dir) {
+    if (auto created = ensure_folder(data_dir); !created) return std::unexpected(created.error());
+    return data_dir / kBoardFileName;
+}
+
+Result<SaveResult> save_board(const fs::path& board_file, const std::string& text) {
+    if (auto checked = check_board_header(text); !checked) return std::unexpected(checked.error());
+    if (!board_file.has_parent_path()) return std::unexpected(AppError::storage("Invalid target path"));
+    BoardPaths paths(board_file);
+    if (auto created = ensure_folder(paths.folder()); !created) return std::unexpected(created.error());
+
+    std::lock_guard lock(board_file_mutex);
+    if (auto rotated = rotate_backups(paths); !rotated) return std::unexpected(rotated.error());
+    auto replaced = replace_file_atomically(paths.temporary(unix_nanos_now()), paths.board(), text);
+    if (!replaced) return std::unexpected(replaced.error());
+    return SaveResult{true, unix_seconds_now()};
+}
+
+Result<std::optional<LoadResult>> load_board(const fs::path& board_file) {
+    std::lock_guard lock(board_file_mutex);
+    std::error_code error;
+    if (!fs::exists(board_file, error)) return std::optional<LoadResult>{};
+    if (auto text = read_valid_board(board_file)) return LoadResult{std::move(*text), 0, false};
+    if (!board_file.has_parent_path()) return std::unexpected(AppError::storage("Missing parent directory"));
+    return recover(BoardPaths(board_file));
+}
+
+}  // namespace korvo::storage

@@ -1,0 +1,251 @@
+#include <csignal>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "storage/board_paths.hpp"
+#include "storage/board_storage.hpp"
+#include "storage_test_support.hpp"
+
+namespace korvo::storage {
+namespace {
+
+using namespace korvo::storage::testing;
+
+class BoardStorageTest : public ::testing::Test {
+protected:
+    fs::path folder() const { return temp_.path() / "com.korvo.desktop"; }
+    fs::path board() const { return folder() / "korvo_board_v1.json"; }
+    fs::path backup(int n) const { return folder() / ("korvo_board_v1.bak." + std::to_string(n)); }
+
+    void save(const std::string& text) {
+        auto saved = save_board(board(), text);
+        ASSERT_TRUE(saved) << saved.error().display();
+    }
+
+    // Every file in the folder with its content, to show that a refused call changed nothing.
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& name : entries(folder())) files[name] = read_file(folder() / name);
+        return files;
+    }
+
+    TempFolder temp_;
+};
+
+TEST_F(BoardStorageTest, FirstSaveCreatesTheFolderAndNoBackup) {
+    auto before = unix_seconds_now();
+    auto saved = save_board(board(), board_text("first"));
+    ASSERT_TRUE(saved) << saved.error().display();
+    EXPECT_TRUE(saved->success);
+    EXPECT_GE(saved->revision, before);
+    EXPECT_LE(saved->revision, unix_seconds_now());
+    EXPECT_EQ(entries(folder()), std::set<std::string>{"korvo_board_v1.json"});
+    EXPECT_EQ(read_file(board()), board_text("first"));
+}
+
+TEST_F(BoardStorageTest, SixSavesKeepTheFivePreviousVersionsNewestFirst) {
+    for (int version = 1; version <= 6; ++version) save(board_text("v" + std::to_string(version)));
+    EXPECT_EQ(read_file(board()), board_text("v6"));
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(read_file(backup(n)), board_text("v" + std::to_string(6 - n))) << n;
+    save(board_text("v7"));
+    EXPECT_EQ(read_file(backup(5)), board_text("v2"));
+    EXPECT_EQ(entries(folder()).size(), 6u);  // board file and five backups, no temporary left
+}
+
+TEST_F(BoardStorageTest, RefusedSavesChangeNothing) {
+    save(board_text("kept"));
+    save(board_text("kept-2"));
+    auto before = snapshot();
+    std::string good = board_text("x");
+    auto replace = [&](std::string_view from, std::string_view to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Refusal {
+        std::string text;
+        std::string error;
+    };
+    for (const auto& [text, error] : std::vector<Refusal>{
+             {replace("\"1.0.0\"", "\"1.0.1\""), "Storage error: Unsupported schema version: '1.0.1' (expected '1.0.0')"},
+             {replace("1718000000000", "1.5"), "Storage error: Board schema validation failed: invalid type for "
+                                               "`createdAt`: expected an unsigned 64-bit integer, found a number "
+                                               "with a fraction or exponent"},
+             {replace("1718000000000", "-1"), "Storage error: Board schema validation failed: invalid type for "
+                                              "`createdAt`: expected an unsigned 64-bit integer, found a negative "
+                                              "integer"},
+             {good.substr(0, 40), ""},
+         }) {
+        auto saved = save_board(board(), text);
+        ASSERT_FALSE(saved) << text;
+        EXPECT_EQ(saved.error().kind(), AppError::Kind::Storage);
+        if (!error.empty()) {
+            EXPECT_EQ(saved.error().display(), error);
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST(BoardStorage, SaveNeedsAFolderForTheBoardFile) {
+    auto saved = save_board("korvo_board_v1.json", board_text("x"));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().display(), "Storage error: Invalid target path");
+    EXPECT_FALSE(fs::exists("korvo_board_v1.json"));
+}
+
+TEST_F(BoardStorageTest, ExtraKeysComeBackByteForByte) {
+    std::string text = board_text("extra");
+    text.insert(text.size() - 1, ",\n  \"viewport\": {\"panX\": 0, \"panY\": 0, \"zoom\": 1},\n  \"big\": "
+                                 "123456789012345678901234567890,\n  \"note\": \"caf\xC3\xA9 \\u00e9\"\n");
+    save(text);
+    auto loaded = load_board(board());
+    ASSERT_TRUE(loaded) << loaded.error().display();
+    ASSERT_TRUE(loaded->has_value());
+    EXPECT_EQ((*loaded)->content, text);
+    EXPECT_EQ((*loaded)->revision, 0u);
+    EXPECT_FALSE((*loaded)->is_recovered);
+}
+
+TEST_F(BoardStorageTest, NoBoardFileMeansNoDocumentEvenWithBackups) {
+    fs::create_directories(folder());
+    write_file(backup(1), board_text("orphan"));
+    auto loaded = load_board(board());
+    ASSERT_TRUE(loaded) << loaded.error().display();
+    EXPECT_FALSE(loaded->has_value());
+    EXPECT_EQ(entries(folder()), std::set<std::string>{"korvo_board_v1.bak.1"});
+}
+
+// A damaged board file is moved aside and the newest backup that passes the check takes its place.
+struct DamageCase {
+    const char* name;
+    std::string board;
+    std::string backup1;  // empty: no such backup
+    std::string backup2;
+    std::string restored;
+};
+
+class RecoveryTest : public BoardStorageTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(RecoveryTest, QuarantinesTheBoardFileAndRestoresTheNewestGoodBackup) {
+    const DamageCase& c = GetParam();
+    fs::create_directories(folder());
+    write_file(board(), c.board);
+    if (!c.backup1.empty()) write_file(backup(1), c.backup1);
+    if (!c.backup2.empty()) write_file(backup(2), c.backup2);
+
+    auto before = unix_seconds_now();
+    auto loaded = load_board(board());
+    ASSERT_TRUE(loaded) << loaded.error().display();
+    ASSERT_TRUE(loaded->has_value());
+    EXPECT_EQ((*loaded)->content, c.restored);
+    EXPECT_TRUE((*loaded)->is_recovered);
+    EXPECT_GE((*loaded)->revision, before);
+    EXPECT_EQ(read_file(board()), c.restored);
+    // The damaged file sits under the quarantine name made of the same seconds as the revision.
+    auto quarantine = folder() / ("korvo_board_v1.corrupt." + std::to_string((*loaded)->revision));
+    EXPECT_EQ(read_file(quarantine), c.board);
+    // Backups are left as they were.
+    for (const auto& [n, text] : {std::pair{1, c.backup1}, std::pair{2, c.backup2}}) {
+        if (!text.empty()) {
+            EXPECT_EQ(read_file(backup(n)), text);
+        }
+    }
+    EXPECT_EQ(entries(folder()).size(), 2u + !c.backup1.empty() + !c.backup2.empty());
+
+    // The restored file is now an ordinary board file.
+    auto again = load_board(board());
+    ASSERT_TRUE(again && again->has_value());
+    EXPECT_FALSE((*again)->is_recovered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecoveryTest,
+    ::testing::Values(
+        DamageCase{"HalfADocument", board_text("current").substr(0, 60), board_text("b1"), board_text("b2"),
+                   board_text("b1")},
+        DamageCase{"BackupOneDamagedToo", "{", "{\"schemaVersion\": \"1.0.0\"}", board_text("b2"), board_text("b2")},
+        DamageCase{"NotUtf8", board_text("caf\xE9"), board_text("b1"), "", board_text("b1")},
+        DamageCase{"OtherSchemaVersion", "{\"schemaVersion\":\"0.9\",\"id\":\"\",\"title\":\"\",\"createdAt\":1,"
+                                         "\"updatedAt\":1}",
+                   "", board_text("b2"), board_text("b2")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoardStorageTest, DamagedFileWithoutGoodBackupIsQuarantinedAndReported) {
+    fs::create_directories(folder());
+    write_file(board(), "{\"schemaVersion\":");
+    write_file(backup(3), "not json");
+    auto loaded = load_board(board());
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().display(),
+              "Storage error: Board file is corrupt and no valid rolling backups could be recovered");
+    EXPECT_FALSE(fs::exists(board()));
+    auto names = entries(folder());
+    EXPECT_EQ(names.size(), 2u);
+    EXPECT_TRUE(std::ranges::any_of(names, [](const std::string& name) {
+        return std::regex_match(name, std::regex(R"(korvo_board_v1\.corrupt\.\d+)"));
+    }));
+    auto next = load_board(board());
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->has_value());
+}
+
+TEST_F(BoardStorageTest, FailedBackupCopyLeavesTheBoardFileAsItWas) {
+    save(board_text("v1"));
+    save(board_text("v2"));
+    // Folders that hold files under every backup name can be neither shifted nor replaced by a copy.
+    for (int n = 1; n <= 5; ++n) {
+        fs::remove(backup(n));
+        fs::create_directories(backup(n) / "inside");
+    }
+    auto saved = save_board(board(), board_text("v3"));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().kind(), AppError::Kind::Io);
+    EXPECT_EQ(read_file(board()), board_text("v2"));
+    EXPECT_EQ(entries(folder()).size(), 6u) << "a temporary file was left";
+}
+
+// A write that fails half way (here: the file size limit) leaves the board file as it was and
+// removes the temporary file. The limit is set in a child process so the test runner keeps its own.
+TEST_F(BoardStorageTest, FailedWriteRemovesTheTemporaryFile) {
+    save(board_text("small"));
+    auto run = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{8192, 8192};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        auto saved = save_board(board(), board_text("large", 100000));
+        bool ok = !saved && saved.error().display() == "Filesystem I/O error: File too large (os error 27)" &&
+                  read_file(board()) == board_text("small") && read_file(backup(1)) == board_text("small") &&
+                  entries(folder()).size() == 2;
+        std::exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(BoardStorageTest, OverlappingSavesKeepDistinctBackups) {
+    save(board_text("start"));
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < 8; ++writer) {
+        writers.emplace_back([this, writer] {
+            for (int i = 0; i < 10; ++i) {
+                auto saved = save_board(board(), board_text("w" + std::to_string(writer) + "-" + std::to_string(i), 20000));
+                EXPECT_TRUE(saved) << saved.error().display();
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    std::set<std::string> versions{read_file(board())};
+    for (int n = 1; n <= 5; ++n) versions.insert(read_file(backup(n)));
+    EXPECT_EQ(versions.size(), 6u) << "two backups hold the same version";
+    EXPECT_EQ(entries(folder()).size(), 6u);
+}
+
+}  // namespace
+}  // namespace korvo::storage
