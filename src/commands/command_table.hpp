@@ -1,16 +1,19 @@
 #pragma once
 
-#include <string_view>
+#include <span>
 #include <vector>
 
 #include "commands/command.hpp"
 
 namespace korvo::commands {
 
-// Every command the editor may call, in registration order.
-const std::vector<Command>& command_table();
+// The two window icons the dock-icon command switches between.
+struct DockIcons {
+    std::span<const unsigned char> default_png;
+    std::span<const unsigned char> light_png;
+};
 
-// The command registered under exactly this name, or nullptr.
-const Command* find_command(std::string_view name);
+// Every command the editor may call, in registration order.
+std::vector<Command> make_command_table(const DockIcons& icons);
 
 }  // namespace korvo::commands

@@ -54,8 +54,11 @@ platform::ShellConfig make_shell_config(bool automation) {
     config.automation = automation;
     config.navigation_allowed = [](std::string_view address) { return navigation_allowed(address, build_kind); };
     config.serve_page = serve_embedded;
-    config.commands = &commands::command_table();
+    static const std::vector<commands::Command> table =
+        commands::make_command_table({artwork::default_icon_png, artwork::light_icon_png});
+    config.commands = &table;
     config.startup_hook = run_startup_hook;
+    config.shutdown_hook = stop_companion_server;
     return config;
 }
 

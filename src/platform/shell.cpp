@@ -169,6 +169,7 @@ std::expected<void, std::string> run_shell(const ShellConfig& config) {
     if (config.startup_hook) config.startup_hook(app);
     webkit_web_view_load_uri(session.view, config.start_url.c_str());
     gtk_main();
+    if (config.shutdown_hook) config.shutdown_hook();
     log_record("INFO", "shell", "Korvo stopped");
     return {};
 }

@@ -40,6 +40,8 @@ struct ShellConfig {
     std::function<std::optional<ServedPage>(std::string_view request_path)> serve_page;
     const std::vector<commands::Command>* commands = nullptr;
     std::function<void(commands::AppHandle&)> startup_hook;
+    // Runs after the event loop ends, while the application handle still exists.
+    std::function<void()> shutdown_hook;
 };
 
 // Builds the window and webview and runs the event loop until the window closes.

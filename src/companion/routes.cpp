@@ -1,0 +1,127 @@
+#include "companion/routes.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include <simdjson.h>
+
+#include "companion/agent_payload.hpp"
+#include "companion/companion_log.hpp"
+#include "companion/json_nesting.hpp"
+
+namespace korvo::companion {
+
+namespace {
+
+constexpr std::string_view kEmptyBoard = R"({"title":"Untitled","items":[],"connections":[]})";
+constexpr std::size_t kLoggedTargetLength = 200;
+
+// nlohmann::json keeps object keys in ascending order, which is the order these answers use.
+std::string compact(const nlohmann::json& value) { return value.dump(); }
+
+const std::string& status_document() {
+    static const std::string document = compact({
+        {"app", "korvo"},
+        {"cli", true},
+        {"companion", true},
+        {"endpoints",
+         {"GET /api/status", "GET /api/board", "POST /api/agent/command", "POST /api/cli", "POST /api/image",
+          "POST /api/text", "POST /api/queue"}},
+        {"status", "ok"},
+        {"version", "1.2.1"},
+    });
+    return document;
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
+
+std::optional<std::string> read_board_text(const CompanionConfig& config) {
+    if (!config.board_file_path) return std::nullopt;
+    auto path = config.board_file_path();
+    if (!path) return std::nullopt;
+    std::ifstream file(*path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad() || !simdjson::validate_utf8(text)) return std::nullopt;
+    return text;
+}
+
+void emit(const CompanionConfig& config, std::string_view event, const nlohmann::json& payload) {
+    if (!config.emit) return;
+    try {
+        config.emit(event, payload);
+    } catch (...) {
+        // The editor may be gone or busy; the client's request was still valid.
+    }
+}
+
+std::string parser_message(const nlohmann::json::parse_error& error) {
+    // Drop the library's "[json.exception.parse_error.101] " tag; the rest says what and where.
+    std::string_view text = error.what();
+    if (auto tag_end = text.find("] "); text.starts_with("[json.exception") && tag_end != std::string_view::npos) {
+        text.remove_prefix(tag_end + 2);
+    }
+    return std::string(text);
+}
+
+std::string render_target(const nlohmann::json& payload) {
+    if (!payload.is_object()) return "None";
+    auto target = payload.find("target");
+    if (target == payload.end()) return "None";
+    // Escaped JSON keeps the log line on one line; a huge member is cut.
+    std::string text = target->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kLoggedTargetLength) text = text.substr(0, kLoggedTargetLength) + "...";
+    return text;
+}
+
+}  // namespace
+
+HttpAnswer error_answer(unsigned status, std::string_view message) {
+    return {status, compact({{"error", message}, {"ok", false}})};
+}
+
+HttpAnswer body_too_large_answer() { return error_answer(413, "Request body exceeds 5 MB limit"); }
+
+HttpAnswer options_answer() { return {204, ""}; }
+
+HttpAnswer method_not_allowed_answer() { return {405, R"({"ok":false,"error":"Method not allowed"})"}; }
+
+bool is_board_route(std::string_view target) {
+    return !(target == "/" || starts_with(target, "/api/status")) && starts_with(target, "/api/board");
+}
+
+HttpAnswer answer_get(std::string_view target, const CompanionConfig& config) {
+    if (target == "/" || starts_with(target, "/api/status")) return {200, status_document()};
+    if (starts_with(target, "/api/board")) {
+        auto board = read_board_text(config);
+        return {200, board ? std::move(*board) : std::string(kEmptyBoard)};
+    }
+    return {404, R"({"ok":false,"error":"Not found"})"};
+}
+
+HttpAnswer answer_post(std::string_view target, std::string_view body, const CompanionConfig& config) {
+    if (!simdjson::validate_utf8(body)) return error_answer(400, "Request body must be valid UTF-8");
+    if (nesting_exceeds(body, kMaxJsonNesting)) {
+        return error_answer(400, "Invalid JSON: nesting deeper than " + std::to_string(kMaxJsonNesting) + " levels");
+    }
+    nlohmann::json payload;
+    try {
+        payload = nlohmann::json::parse(body);
+    } catch (const nlohmann::json::parse_error& error) {
+        return error_answer(400, "Invalid JSON: " + parser_message(error));
+    }
+
+    if (starts_with(target, "/api/agent/command") || starts_with(target, "/api/cli")) {
+        auto count = validate_agent_payload(payload);
+        if (!count) return error_answer(400, count.error());
+        emit(config, "korvo-agent-command", payload);
+        return {200, compact({{"accepted", true}, {"count", *count}, {"ok", true}})};
+    }
+
+    log_line(config, "[Korvo Companion] Received clip payload: target=" + render_target(payload));
+    emit(config, "chrome-extension-clip", payload);
+    return {200, R"({"ok":true,"success":true})"};
+}
+
+}  // namespace korvo::companion

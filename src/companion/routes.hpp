@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "companion/companion_server.hpp"
+
+namespace korvo::companion {
+
+// Largest request body the server reads; one byte more is refused before it is read.
+inline constexpr std::size_t kBodyLimit = 5'242'880;
+
+// Status code and JSON text of one answer; the headers are the same on every answer.
+struct HttpAnswer {
+    unsigned status;
+    std::string body;
+};
+
+// {"error":message,"ok":false}
+HttpAnswer error_answer(unsigned status, std::string_view message);
+HttpAnswer body_too_large_answer();
+HttpAnswer options_answer();
+HttpAnswer method_not_allowed_answer();
+
+// The board route; web pages may not read it.
+bool is_board_route(std::string_view target);
+
+// Answers a GET by its raw target (query string included).
+HttpAnswer answer_get(std::string_view target, const CompanionConfig& config);
+
+// Answers a POST whose body was read within the limit: checks the text, parses it, relays it to the editor.
+HttpAnswer answer_post(std::string_view target, std::string_view body, const CompanionConfig& config);
+
+}  // namespace korvo::companion

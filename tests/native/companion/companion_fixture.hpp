@@ -1,0 +1,97 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "companion/companion_server.hpp"
+#include "loopback_client.hpp"
+
+namespace korvo::companion::testing {
+
+struct EmittedEvent {
+    std::string name;
+    nlohmann::json payload;
+};
+
+// A real server on a test port, with a temporary data folder, recorded events and recorded log lines.
+class CompanionFixture : public ::testing::Test {
+protected:
+    static constexpr std::uint16_t kPort = 48201;
+
+    void SetUp() override {
+        data_dir_ = std::filesystem::temp_directory_path() /
+                    ("korvo-companion-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(data_dir_);
+        std::filesystem::create_directories(data_dir_);
+        server_ = start_companion_server(config(kPort));
+        ASSERT_TRUE(server_->wait_until_bound());
+    }
+
+    void TearDown() override {
+        server_.reset();
+        std::filesystem::remove_all(data_dir_);
+    }
+
+    CompanionConfig config(std::uint16_t port) {
+        CompanionConfig config;
+        config.port = port;
+        config.emit = [this](std::string_view name, const nlohmann::json& payload) {
+            std::lock_guard lock(mutex_);
+            events_.push_back({std::string(name), payload});
+        };
+        config.board_file_path = [this]() -> std::expected<std::filesystem::path, std::string> {
+            return data_dir_ / "korvo_board_v1.json";
+        };
+        config.read_timeout = std::chrono::milliseconds(400);
+        config.print_line = [this](std::string_view line) { record(out_lines_, line); };
+        config.print_error_line = [this](std::string_view line) { record(error_lines_, line); };
+        return config;
+    }
+
+    void write_board(const std::string& bytes) {
+        std::ofstream(data_dir_ / "korvo_board_v1.json", std::ios::binary) << bytes;
+    }
+
+    std::vector<EmittedEvent> events() {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+    std::vector<std::string> out_lines() {
+        std::lock_guard lock(mutex_);
+        return out_lines_;
+    }
+    std::vector<std::string> error_lines() {
+        std::lock_guard lock(mutex_);
+        return error_lines_;
+    }
+
+    HttpReply get(const std::string& target, const std::string& extra_headers = "") {
+        return send_request(kPort, request_text("GET", target, kPort, "", extra_headers));
+    }
+    HttpReply post(const std::string& target, const std::string& body, const std::string& extra_headers = "") {
+        return send_request(kPort, request_text("POST", target, kPort, body, extra_headers));
+    }
+
+private:
+    void record(std::vector<std::string>& lines, std::string_view line) {
+        std::lock_guard lock(mutex_);
+        lines.emplace_back(line);
+    }
+
+    std::filesystem::path data_dir_;
+    std::unique_ptr<CompanionServer> server_;
+    std::mutex mutex_;
+    std::vector<EmittedEvent> events_;
+    std::vector<std::string> out_lines_;
+    std::vector<std::string> error_lines_;
+};
+
+}  // namespace korvo::companion::testing
