@@ -71,7 +71,7 @@ async function waitForDriver(port, driver) {
  * Starts Korvo under WebKitWebDriver. Resolves to { browser, stop, output } once the editor page
  * has loaded; `output()` is what the app printed so far.
  */
-export async function startKorvo(profile) {
+export async function startKorvo(profile, { binary = korvoBinary } = {}) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: profileEnvironment(profile),
@@ -88,7 +88,7 @@ export async function startKorvo(profile) {
     logLevel: 'error',
     connectionRetryCount: 0,
     capabilities: {
-      'webkitgtk:browserOptions': { binary: korvoBinary, args: ['--automation'] },
+      'webkitgtk:browserOptions': { binary, args: ['--automation'] },
       timeouts: { pageLoad: 30000, script: 30000 },
     },
   });
