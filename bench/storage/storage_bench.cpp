@@ -1,14 +1,20 @@
 // Board file storage on documents of editor-like shape, 1 MB to 200 MB.
 //   storage_bench --benchmark_filter=HeaderCheck      header check only (CPU)
 //   storage_bench --benchmark_filter='Save|Load'      whole calls on a real folder (fsync included)
+//   storage_bench --benchmark_filter='/100'           the 100 MB figures, each beside its floor:
+//     SaveFloor (write + fsync + rename) for SaveFirst / SaveOnto, BackupCopy for the rotation's
+//     copy, LoadFloor (read + simdjson DOM parse) for Load, HeaderCheck in GB/s.
 // KORVO_BENCH_DIR picks the folder for Save/Load (default: the system temporary folder).
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include "storage/board_header.hpp"
 #include "storage/board_storage.hpp"
@@ -64,7 +70,27 @@ void HeaderCheck(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(HeaderCheck)->ArgsProduct({{1, 20, 200}, {kCards, kImages}})->Unit(benchmark::kMillisecond);
+BENCHMARK(HeaderCheck)->ArgsProduct({{1, 20, 100, 200}, {kCards, kImages}})->Unit(benchmark::kMillisecond);
+
+// The text as the save command hands it over: a string decoded from the request, whose capacity
+// equals its size, so the check has to copy it once to get the parser's padding.
+std::string command_shaped(const std::string& text) {
+    std::string tight(text);
+    tight.shrink_to_fit();
+    return tight;
+}
+
+void HeaderCheckCopied(benchmark::State& state) {
+    const std::string text = command_shaped(board(static_cast<std::size_t>(state.range(0)) * MB, Shape(state.range(1))));
+    if (text.capacity() - text.size() >= kHeaderCheckPadding) state.SkipWithError("text has spare capacity");
+    for (auto _ : state) {
+        auto result = check_board_header(text);
+        if (!result) state.SkipWithError(result.error().display().c_str());
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(HeaderCheckCopied)->ArgsProduct({{100}, {kCards, kImages}})->Unit(benchmark::kMillisecond);
 
 // Valid JSON that simdjson refuses (an integer beyond 64 bits) takes the exact, slower walker.
 void HeaderCheckExactPath(benchmark::State& state) {
@@ -115,7 +141,117 @@ void Load(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     fs::remove_all(file.parent_path());
 }
-BENCHMARK(Load)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Load)->Arg(1)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Removes every file in `folder` (outside the timed region).
+void empty_folder(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+}
+
+// The floor for a save: the same bytes written to a new file in the same folder, one fsync, and a
+// rename over the board file. No header check, no backups, no folder sync.
+void SaveFloor(benchmark::State& state) {
+    const std::string text = command_shaped(board(static_cast<std::size_t>(state.range(0)) * MB, kCards));
+    fs::path folder = bench_folder();
+    fs::path target = folder / "korvo_board_v1.json";
+    fs::path temporary = folder / "korvo_board_v1.json.tmp";
+    for (auto _ : state) {
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        std::string_view rest = text;
+        while (fd >= 0 && !rest.empty()) {
+            ssize_t wrote = ::write(fd, rest.data(), rest.size());
+            if (wrote <= 0) break;
+            rest.remove_prefix(static_cast<std::size_t>(wrote));
+        }
+        bool ok = fd >= 0 && rest.empty() && ::fsync(fd) == 0;
+        if (fd >= 0) ok = ::close(fd) == 0 && ok;
+        ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+        if (!ok) state.SkipWithError("floor write failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    fs::remove_all(folder);
+}
+BENCHMARK(SaveFloor)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The very first save: an empty folder, so there is nothing to copy to backup 1.
+void SaveFirst(benchmark::State& state) {
+    const std::string text = command_shaped(board(static_cast<std::size_t>(state.range(0)) * MB, kCards));
+    fs::path folder = bench_folder();
+    fs::path file = folder / "korvo_board_v1.json";
+    for (auto _ : state) {
+        state.PauseTiming();
+        empty_folder(folder);
+        state.ResumeTiming();
+        auto result = save_board(file, text);
+        if (!result) state.SkipWithError(result.error().display().c_str());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    fs::remove_all(folder);
+}
+BENCHMARK(SaveFirst)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every later save: a board file and five backups exist, so the rotation drops the oldest backup,
+// renames the rest and copies the board file to backup 1 before the write.
+void SaveOnto(benchmark::State& state) {
+    const std::string text = command_shaped(board(static_cast<std::size_t>(state.range(0)) * MB, kCards));
+    fs::path file = bench_folder() / "korvo_board_v1.json";
+    for (int i = 0; i < 6; ++i) (void)save_board(file, text);
+    for (auto _ : state) {
+        auto result = save_board(file, text);
+        if (!result) state.SkipWithError(result.error().display().c_str());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    fs::remove_all(file.parent_path());
+}
+BENCHMARK(SaveOnto)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The rotation's copy on its own: the board file copied to a backup that does not exist yet.
+void BackupCopy(benchmark::State& state) {
+    const std::string& text = board(static_cast<std::size_t>(state.range(0)) * MB, kCards);
+    fs::path folder = bench_folder();
+    fs::path file = folder / "korvo_board_v1.json";
+    fs::path backup = folder / "korvo_board_v1.bak.1";
+    (void)save_board(file, text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(backup);
+        state.ResumeTiming();
+        std::error_code error;
+        if (!fs::copy_file(file, backup, fs::copy_options::overwrite_existing, error)) {
+            state.SkipWithError(error.message().c_str());
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    fs::remove_all(folder);
+}
+BENCHMARK(BackupCopy)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor for a load: the file read into a padded buffer and validated by a simdjson DOM parse.
+// Second argument 0: one parser, warmed before timing, kept across loads; 1: a fresh parser per
+// load, whose buffers are first touched by every parse (what the load does for boards too large
+// for its retained parsers).
+void LoadFloor(benchmark::State& state) {
+    const std::string& text = board(static_cast<std::size_t>(state.range(0)) * MB, kCards);
+    fs::path file = bench_folder() / "korvo_board_v1.json";
+    (void)save_board(file, text);
+    simdjson::dom::parser kept;
+    if (state.range(1) == 0) {
+        simdjson::padded_string warm(text);
+        if (kept.parse(warm).error()) state.SkipWithError("parse failed");
+    }
+    for (auto _ : state) {
+        simdjson::padded_string loaded;
+        if (simdjson::padded_string::load(file.string()).get(loaded)) state.SkipWithError("read failed");
+        simdjson::dom::parser fresh;
+        simdjson::dom::parser& parser = state.range(1) ? fresh : kept;
+        simdjson::dom::element root;
+        if (parser.parse(loaded).get(root)) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    fs::remove_all(file.parent_path());
+}
+BENCHMARK(LoadFloor)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -43,6 +43,7 @@ struct Parsers {
     ondemand::parser walker;
 };
 
+// The walker is used (and allocates) only for the rare text the validator's tree cannot judge.
 // Parsers keep their buffers from one check to the next: allocating them afresh for every save
 // costs more than the parse itself (page faults on buffers several times the size of the text).
 // Texts beyond kRetainedCapacity get parsers of their own, so that one huge board does not pin
@@ -72,9 +73,49 @@ std::optional<Result<void>> walk_top_level(ondemand::parser& parser, simdjson::p
     return rules.finish();
 }
 
+// The kind of a value in the validated tree, or nullopt for an integer zero: the tree keeps no
+// token, and "-0" (a negative integer to the rules) reads back as the same zero as "0". Every
+// other number is exact here: integers beyond 64 bits fail the parse, and only a fraction or an
+// exponent makes a double.
+std::optional<ValueKind> tree_kind(simdjson::dom::element value) {
+    switch (value.type()) {
+        case simdjson::dom::element_type::OBJECT: return ValueKind::Object;
+        case simdjson::dom::element_type::ARRAY: return ValueKind::Array;
+        case simdjson::dom::element_type::STRING: return ValueKind::String;
+        case simdjson::dom::element_type::UINT64: return ValueKind::UnsignedInteger;
+        case simdjson::dom::element_type::DOUBLE: return ValueKind::Fractional;
+        case simdjson::dom::element_type::BOOL: return ValueKind::Boolean;
+        case simdjson::dom::element_type::NULL_VALUE: return ValueKind::Null;
+        case simdjson::dom::element_type::INT64: {
+            std::int64_t number = value.get_int64().value_unsafe();
+            if (number == 0) return std::nullopt;
+            return number < 0 ? ValueKind::NegativeInteger : ValueKind::UnsignedInteger;
+        }
+    }
+    return std::nullopt;
+}
+
+// Validates the text and judges the header from the tree the validation built, so that the text
+// is indexed once. Only a header field holding an integer zero sends the judgement to the
+// on-demand walk, which reads the number's token.
 std::optional<Result<void>> check_with(Parsers& parsers, simdjson::padded_string_view padded) {
-    if (parsers.validator.parse(padded).error()) return std::nullopt;
-    return walk_top_level(parsers.walker, padded);
+    simdjson::dom::element root;
+    if (parsers.validator.parse(padded).get(root)) return std::nullopt;
+    simdjson::dom::object object;
+    // Anything but an object is left to the exact walker, which names the kind of value found.
+    if (root.get_object().get(object)) return std::nullopt;
+    HeaderRules rules;
+    for (auto [key, value] : object) {
+        auto kind = tree_kind(value);
+        if (!kind) {
+            if (HeaderRules::looks_at(key)) return walk_top_level(parsers.walker, padded);
+            continue;
+        }
+        std::string_view text;
+        if (*kind == ValueKind::String) text = value.get_string().value_unsafe();
+        if (!rules.field(key, TopLevelValue{*kind, text})) break;
+    }
+    return rules.finish();
 }
 
 }  // namespace

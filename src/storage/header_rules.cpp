@@ -61,6 +61,10 @@ bool HeaderRules::top_level(ValueKind kind) {
     return fail("expected a JSON object at the top level, found " + std::string(describe(kind)));
 }
 
+bool HeaderRules::looks_at(std::string_view key) {
+    return std::ranges::find(kHeaderFields, key, &HeaderField::key) != kHeaderFields.end();
+}
+
 bool HeaderRules::field(std::string_view key, TopLevelValue value) {
     if (failure_) return false;
     auto found = std::ranges::find(kHeaderFields, key, &HeaderField::key);

@@ -39,6 +39,8 @@ public:
     // False once a rule is broken: the walker may stop.
     bool top_level(ValueKind kind);
     bool field(std::string_view key, TopLevelValue value);
+    // Whether the value of `key` matters to the rules (a walker may leave other values unclassified).
+    static bool looks_at(std::string_view key);
     // Records a syntax error reported by the walker (unless a rule was broken before it).
     void syntax_error(std::string message);
 
