@@ -255,4 +255,3 @@ BENCHMARK(LoadFloor)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "commands/command_table.hpp"
+#include "common/huge_pages.hpp"
 #include "lib/artwork.hpp"
 #include "lib/context_thread.hpp"
 #include "lib/embedded_files.hpp"
@@ -65,6 +66,7 @@ platform::ShellConfig make_shell_config(bool automation) {
 }  // namespace
 
 int run(int argc, char** argv) {
+    restart_with_huge_page_allocations(argv);
     bool automation = false;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--automation") automation = true;

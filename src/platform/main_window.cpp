@@ -36,8 +36,9 @@ MainWindow::MainWindow(const char* title, WindowGeometry geometry, std::filesyst
 void MainWindow::attach_view(WebKitWebView* view) {
     view_ = view;
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view));
-    // A controlling automation session closes the window through the view.
-    g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window_);
+    // A page or an automation session closing the view closes the window the same way the user
+    // does, so a pending save is written first.
+    g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_window_close), window_);
 }
 
 void MainWindow::show() {

@@ -1,7 +1,7 @@
 // Drives the real Korvo executable through WebKitWebDriver, each run with throw-away HOME and
 // XDG folders so nothing touches the user's own files.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -53,6 +53,28 @@ export async function freePort() {
   });
 }
 
+function driverChildren(pid) {
+  const children = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === pid) children.push(Number(entry));
+    } catch {
+      // ended while we looked
+    }
+  }
+  return children;
+}
+
+function commandLine(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+  } catch {
+    return '';
+  }
+}
+
 async function waitForDriver(port, driver) {
   for (let attempt = 0; attempt < 100; attempt += 1) {
     if (driver.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driver.exitCode}`);
@@ -102,7 +124,20 @@ export async function startKorvo(profile, { binary = korvoBinary } = {}) {
     driver.kill('SIGTERM');
     await new Promise((done) => (driver.exitCode !== null ? done() : driver.once('exit', done)));
   };
-  return { browser, stop, output: () => output };
+  // Resolves once the app the driver started has ended (it is the driver's child).
+  const appExited = async (timeout = 15000) => {
+    const started = Date.now();
+    while (Date.now() - started < timeout) {
+      if (!driverChildren(driver.pid).some((pid) => commandLine(pid).includes('--automation'))) return;
+      await delay(100);
+    }
+    throw new Error('Korvo did not exit');
+  };
+  // Closes the window the way a user would, through the WebDriver endpoint itself: the client's own
+  // helper insists on switching to another window afterwards, and there is none.
+  const closeWindow = () =>
+    fetch(`http://127.0.0.1:${port}/session/${browser.sessionId}/window`, { method: 'DELETE' });
+  return { browser, stop, appExited, closeWindow, output: () => output };
 }
 
 /** Calls a native command from inside the page through the real bridge. */

@@ -1,0 +1,65 @@
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { test } from 'node:test';
+import { boardDocument, makeProfile, startKorvo } from './harness.mjs';
+
+function storedStickyText(profile) {
+  const project = JSON.parse(readFileSync(profile.boardFile, 'utf8'));
+  return project.items.find((item) => item.id === 'sticky-0')?.text;
+}
+
+async function typeIntoSticky(browser, words) {
+  const text = await browser.$('[data-id="sticky-0"] .sticky-text');
+  await text.waitForExist({ timeout: 20000 });
+  await text.doubleClick();
+  await browser.keys(['End']);
+  await browser.keys(words.split(''));
+}
+
+function seedBoard(profile) {
+  mkdirSync(profile.appData, { recursive: true });
+  writeFileSync(profile.boardFile, JSON.stringify(boardDocument('Typing board', 1), null, 2));
+}
+
+test('an edit reaches the board file after the quiet period and survives a restart', async () => {
+  const profile = makeProfile();
+  try {
+    seedBoard(profile);
+    let app = await startKorvo(profile);
+    await typeIntoSticky(app.browser, ' kept');
+    await app.browser.keys(['Escape']);
+    await app.browser.waitUntil(async () => storedStickyText(profile) === 'Note 0 kept', {
+      timeout: 10000,
+      timeoutMsg: `board file holds ${JSON.stringify(storedStickyText(profile))}`,
+    });
+    await app.stop();
+
+    app = await startKorvo(profile);
+    try {
+      const text = await app.browser.$('[data-id="sticky-0"] .sticky-text');
+      await text.waitForExist({ timeout: 20000 });
+      assert.equal(await text.getText(), 'Note 0 kept');
+    } finally {
+      await app.stop();
+    }
+  } finally {
+    profile.remove();
+  }
+});
+
+test('an edit followed at once by closing the window is in the board file after the process ends', async () => {
+  const profile = makeProfile();
+  try {
+    seedBoard(profile);
+    const app = await startKorvo(profile);
+    await typeIntoSticky(app.browser, ' closing');
+    await app.browser.keys(['Escape']);
+    // Close well inside the save's quiet period: only the flush on close can write it.
+    await app.closeWindow();
+    await app.appExited();
+    await app.stop();
+    assert.equal(storedStickyText(profile), 'Note 0 closing');
+  } finally {
+    profile.remove();
+  }
+});
