@@ -1,0 +1,5 @@
+export function serveDirectory(
+  root: string,
+  firstPort?: number,
+  lastPort?: number,
+): Promise<{ url: string; close: () => Promise<void> }>;

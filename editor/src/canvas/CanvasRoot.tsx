@@ -1,0 +1,84 @@
+// The canvas: dot grid, empty-board hint, world layer with items, connections and selection, the
+// drawing overlay, then the interface chrome. View changes reach the DOM only through direct style
+// writes bound here, so pan and zoom re-render no component.
+
+import { useLayoutEffect, useRef, type MouseEvent, type ReactNode } from 'react';
+import { editorStore } from './canvasStore';
+import { ItemsLayer } from './items/ItemsLayer';
+import { bindViewportInput } from './viewport/bindViewportInput';
+import { bindDotGrid } from './viewport/dotGrid';
+import { startDragPan } from './viewport/dragPan';
+import { startEasingLoop } from './viewport/easingLoop';
+import { useGestureState } from './viewport/gestureState';
+import { bindWorldTransform } from './viewport/worldTransform';
+import './canvas.css';
+
+export interface CanvasRootProps {
+  /** Shown under the world layer (the empty-board hint). */
+  hint?: ReactNode;
+  /** Drawn above every item, inside the world layer. */
+  connectionLayer?: ReactNode;
+  selectionOverlay?: ReactNode;
+  /** Screen-space layer above the world (freehand drawing). */
+  drawingOverlay?: ReactNode;
+  /** Docks, bars, panels and dialogs, above the canvas layers. */
+  chrome?: ReactNode;
+  /** Mouse-downs that did not start a pan: marquee, erasing, text creation. */
+  onBackgroundMouseDown?(event: MouseEvent<HTMLDivElement>): void;
+  onBackgroundDoubleClick?(event: MouseEvent<HTMLDivElement>): void;
+}
+
+function bindToolClass(root: HTMLElement): () => void {
+  const write = (tool: string) => {
+    for (const name of [...root.classList]) if (name.startsWith('tool-')) root.classList.remove(name);
+    root.classList.add(`tool-${tool}`);
+  };
+  write(editorStore.getState().tool);
+  return editorStore.subscribe((state, previous) => {
+    if (state.tool !== previous.tool) write(state.tool);
+  });
+}
+
+export function CanvasRoot(props: CanvasRootProps) {
+  const rootRef = useRef<HTMLDivElement>(null);
+  const gridRef = useRef<HTMLDivElement>(null);
+  const worldRef = useRef<HTMLDivElement>(null);
+  const { panning, spaceHeld } = useGestureState();
+
+  useLayoutEffect(() => {
+    const unbind = [
+      bindWorldTransform(worldRef.current!, editorStore),
+      bindDotGrid(gridRef.current!, editorStore),
+      bindToolClass(rootRef.current!),
+      bindViewportInput(rootRef.current!),
+      startEasingLoop(editorStore),
+    ];
+    return () => unbind.forEach((dispose) => dispose());
+  }, []);
+
+  const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
+    if (!startDragPan(event)) props.onBackgroundMouseDown?.(event);
+  };
+
+  return (
+    <div
+      ref={rootRef}
+      id="board"
+      className={`korvo-canvas${panning ? ' is-panning' : ''}${spaceHeld ? ' is-space-held' : ''}`}
+      onMouseDown={onMouseDown}
+      onDoubleClick={props.onBackgroundDoubleClick}
+    >
+      <div ref={gridRef} className="dot-grid" aria-hidden="true" />
+      {props.hint && <div className="canvas-hint-layer">{props.hint}</div>}
+      <div ref={worldRef} id="world" className="world-layer">
+        <div id="elements-container" className="elements-container">
+          <ItemsLayer />
+        </div>
+        {props.connectionLayer && <div className="connection-layer">{props.connectionLayer}</div>}
+        {props.selectionOverlay && <div className="selection-layer">{props.selectionOverlay}</div>}
+      </div>
+      {props.drawingOverlay && <div className="drawing-layer">{props.drawingOverlay}</div>}
+      {props.chrome}
+    </div>
+  );
+}

@@ -1,0 +1,94 @@
+// Sticky note: a grip strip that always drags the note, a colour palette and the note's text.
+
+import { memo, useContext, type MouseEvent } from 'react';
+import { editorStore } from '../canvasStore';
+import { EditableText } from '../text/EditableText';
+import { ItemFrame } from './ItemFrame';
+import { ItemGesturesContext } from './itemGestures';
+import { beginEditing, endEditing, isPassiveTool, type ItemViewProps } from './itemProps';
+import { ACCENT, STICKY_COLOURS } from './palettes';
+import { isDarkSurface, stickyInk } from './readableText';
+import { SwatchGrid } from './SwatchGrid';
+import { usePopover } from './usePopover';
+import './stickyNote.css';
+
+export const StickyNote = memo(function StickyNote({ item, selected, tool, editing }: ItemViewProps) {
+  const gestures = useContext(ItemGesturesContext);
+  const active = !isPassiveTool(tool);
+  const palette = usePopover(active && !item.locked);
+  const colour = item.bg || ACCENT;
+  const ink = stickyInk(colour);
+  const text = item.text ?? '';
+  const editable = editing && !item.locked;
+
+  const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
+    if (event.button !== 0) return;
+    // While the text is edited only the strip drags the note.
+    if (editable && !(event.target as Element).closest('.sticky-note__strip')) {
+      event.stopPropagation();
+      return;
+    }
+    gestures.pressItem(event, item);
+  };
+
+  const onDoubleClick = (event: MouseEvent) => {
+    event.stopPropagation();
+    if (!item.locked && active) beginEditing(item.id, item.id);
+  };
+
+  return (
+    <ItemFrame
+      item={{ ...item, w: item.w || 220, h: item.h || 220, bg: colour }}
+      classes={`sticky-note${selected ? ' is-selected' : ''}${editable ? ' is-editing' : ''}${palette.open || editing || selected ? ' is-live' : ''}`}
+      style={{ color: ink.text, borderColor: ink.border }}
+      onMouseDown={onMouseDown}
+      onDoubleClick={onDoubleClick}
+    >
+      <div className="sticky-note__strip" title="Drag to move sticky note">
+        <span className="sticky-note__grip" aria-hidden="true">
+          <i style={{ background: ink.text }} />
+          <i style={{ background: ink.text }} />
+          <i style={{ background: ink.text }} />
+        </span>
+        {active && !item.locked && (
+          <button
+            type="button"
+            ref={(element) => { palette.anchors.current[0] = element; }}
+            className="sticky-note__colour"
+            title="Change sticky note color"
+            aria-label="Change sticky note color"
+            style={{ background: colour }}
+            onMouseDown={(event) => event.stopPropagation()}
+            onClick={() => palette.setOpen(!palette.open)}
+          />
+        )}
+      </div>
+      {palette.open && (
+        <div className="sticky-note__palette" ref={(element) => { palette.anchors.current[1] = element; }} onMouseDown={(event) => event.stopPropagation()}>
+          <SwatchGrid
+            swatches={STICKY_COLOURS}
+            current={colour}
+            label={(name) => `Sticky color ${name}`}
+            markColour={(value) => (isDarkSurface(value) ? '#ffffff' : '#09090b')}
+            onChoose={(value) => {
+              editorStore.getState().updateItemStyle(item.id, { bg: value });
+              palette.setOpen(false);
+            }}
+          />
+        </div>
+      )}
+      <EditableText
+        className="sticky-text"
+        itemId={item.id}
+        value={text}
+        editable={editable}
+        autoFocus
+        onInput={(value) => editorStore.getState().updateItemText(item.id, value)}
+        onCommit={(value) => {
+          if (value !== text) editorStore.getState().updateItemText(item.id, value);
+          endEditing(item.id);
+        }}
+      />
+    </ItemFrame>
+  );
+});

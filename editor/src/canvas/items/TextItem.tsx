@@ -1,0 +1,65 @@
+// Rich text box: a highlighted block of styled text that may hold lists and links.
+
+import { memo, useContext, type MouseEvent } from 'react';
+import { editorStore } from '../canvasStore';
+import { EditableText } from '../text/EditableText';
+import { ItemFrame } from './ItemFrame';
+import { ItemGesturesContext } from './itemGestures';
+import { beginEditing, endEditing, isPassiveTool, type ItemViewProps } from './itemProps';
+import { ACCENT } from './palettes';
+import { textItemLook } from './textItemStyle';
+import './textItem.css';
+
+// Accent-coloured links would vanish on the default accent highlight; there they take the text colour.
+const sameAsAccent = (highlight: string | undefined) => (highlight ?? ACCENT).toLowerCase() === ACCENT;
+
+export const TextItem = memo(function TextItem({ item, selected, tool, editing }: ItemViewProps) {
+  const gestures = useContext(ItemGesturesContext);
+  const active = !isPassiveTool(tool);
+  const editable = editing && !item.locked;
+  const look = textItemLook(item);
+
+  const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
+    if (event.button !== 0) return;
+    if (editable) {
+      event.stopPropagation();
+      return;
+    }
+    gestures.pressItem(event, item);
+  };
+
+  const onDoubleClick = (event: MouseEvent) => {
+    event.stopPropagation();
+    if (!item.locked && active) beginEditing(item.id, item.id);
+  };
+
+  return (
+    <ItemFrame
+      item={item}
+      classes={`text-item${selected ? ' is-selected' : ''}${editable ? ' is-editing is-live' : ''}`}
+      style={{ height: undefined, minHeight: item.h || 60, background: item.highlight ?? '#b289ef' }}
+      onMouseDown={onMouseDown}
+      onDoubleClick={onDoubleClick}
+    >
+      <EditableText
+        className={`text-item__block ${look.classes}${sameAsAccent(item.highlight) ? ' links-in-text-colour' : ''}`}
+        style={look.blockStyle}
+        itemId={item.id}
+        value={item.text ?? ''}
+        html={item.html || undefined}
+        direction={look.direction}
+        listShortcuts
+        editable={editable}
+        autoFocus
+        onEditableMouseDown={() => {
+          if (editorStore.getState().editingTextId !== item.id) editorStore.getState().setEditingTextId(item.id);
+        }}
+        onInput={(text, html) => editorStore.getState().updateTextItem(item.id, text, html)}
+        onCommit={(text, html) => {
+          if (text !== (item.text ?? '') || html !== (item.html ?? '')) editorStore.getState().updateTextItem(item.id, text, html);
+          endEditing(item.id);
+        }}
+      />
+    </ItemFrame>
+  );
+});

@@ -1,0 +1,51 @@
+// How item presses reach the selection, drag and connection logic. The canvas supplies a provider;
+// the default selects the pressed item and starts connections from handles.
+
+import { createContext, type MouseEvent } from 'react';
+import type { AnchorSide, Item } from '../../document/types';
+import { editorStore } from '../canvasStore';
+
+export type HandleSide = Exclude<AnchorSide, 'auto'>;
+
+export interface ItemGestures {
+  /** A left-button press on an item's body. It is not consumed: the canvas root still sees it. */
+  pressItem(event: MouseEvent, item: Item): void;
+  /** A press on one of a node card's connection handles; consumed. */
+  pressHandle(event: MouseEvent, item: Item, side: HandleSide): void;
+}
+
+/** Midpoint of one side of an item's box, in world units. */
+export function sideMidpoint(item: Item, side: HandleSide): { x: number; y: number } {
+  const w = item.w || 200;
+  const h = item.h || 200;
+  switch (side) {
+    case 'top':
+      return { x: item.x + w / 2, y: item.y };
+    case 'right':
+      return { x: item.x + w, y: item.y + h / 2 };
+    case 'bottom':
+      return { x: item.x + w / 2, y: item.y + h };
+    case 'left':
+      return { x: item.x, y: item.y + h / 2 };
+  }
+}
+
+const PASSIVE_TOOLS = new Set(['hand', 'eraser']);
+
+export const selectOnPress: ItemGestures = {
+  pressItem(event, item) {
+    const state = editorStore.getState();
+    if (event.button !== 0 || item.locked || PASSIVE_TOOLS.has(state.tool)) return;
+    if (!state.selectedIds.includes(item.id)) state.select([item.id]);
+  },
+  pressHandle(event, item, side) {
+    const state = editorStore.getState();
+    if (event.button !== 0 || PASSIVE_TOOLS.has(state.tool)) return;
+    event.stopPropagation();
+    event.preventDefault();
+    const anchor = sideMidpoint(item, side);
+    state.startConnecting(item.id, side, anchor.x, anchor.y);
+  },
+};
+
+export const ItemGesturesContext = createContext<ItemGestures>(selectOnPress);

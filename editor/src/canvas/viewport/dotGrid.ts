@@ -1,0 +1,38 @@
+// The dot grid behind the world: one repeated background whose translation stays below one tile.
+
+import type { EditorStore } from '../../store/types';
+import { GRID_DOT_COLOUR, gridMetrics, gridOffset, type GridMetrics } from './gridMath';
+
+interface StoreLike {
+  getState(): EditorStore;
+  subscribe(listener: (state: EditorStore, previous: EditorStore) => void): () => void;
+}
+
+function writeTile(layer: HTMLElement, metrics: GridMetrics, theme: EditorStore['theme']): void {
+  const { spacing: g, radius: r, bleed: b } = metrics;
+  const colour = GRID_DOT_COLOUR[theme === 'light' ? 'light' : 'dark'];
+  layer.style.inset = `${-b}px`;
+  layer.style.backgroundSize = `${g}px ${g}px`;
+  layer.style.backgroundImage = `radial-gradient(circle at center, ${colour} 0, ${colour} ${Math.max(0, r - 0.6)}px, transparent ${r}px)`;
+  // Tiles start at the layer's corner, b px outside the window; shifting them puts each dot centre on a
+  // lattice point of the world (screen x = panX + k·g) once the layer is translated by the pan offset.
+  const shift = (((b - g / 2) % g) + g) % g;
+  layer.style.backgroundPosition = `${shift}px ${shift}px`;
+}
+
+function writeOffset(layer: HTMLElement, metrics: GridMetrics, panX: number, panY: number): void {
+  layer.style.transform = `translate3d(${gridOffset(panX, metrics.spacing)}px, ${gridOffset(panY, metrics.spacing)}px, 0)`;
+}
+
+export function bindDotGrid(layer: HTMLElement, store: StoreLike): () => void {
+  const initial = store.getState();
+  let metrics = gridMetrics(initial.zoom);
+  writeTile(layer, metrics, initial.theme);
+  writeOffset(layer, metrics, initial.panX, initial.panY);
+  return store.subscribe((state, previous) => {
+    const zoomChanged = state.zoom !== previous.zoom;
+    if (zoomChanged) metrics = gridMetrics(state.zoom);
+    if (zoomChanged || state.theme !== previous.theme) writeTile(layer, metrics, state.theme);
+    if (zoomChanged || state.panX !== previous.panX || state.panY !== previous.panY) writeOffset(layer, metrics, state.panX, state.panY);
+  });
+}

@@ -1,0 +1,48 @@
+// Keys the viewport tracks itself: Space to pan, and whether Control is physically down (a trackpad
+// pinch carries the Control flag without it).
+
+import { setGestureState } from './gestureState';
+
+const TEXT_ENTRY_SELECTOR = 'input, textarea, select, [contenteditable="true"], [contenteditable=""], .sticky-text, .node-text';
+
+function typingInto(target: EventTarget | null): boolean {
+  const focused = document.activeElement;
+  return [target, focused].some((element) => element instanceof Element && element.closest(TEXT_ENTRY_SELECTOR) !== null);
+}
+
+export interface KeyboardTracking {
+  controlDown(): boolean;
+  dispose(): void;
+}
+
+export function trackViewportKeys(): KeyboardTracking {
+  let controlDown = false;
+
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (event.key === 'Control') controlDown = true;
+    if (event.code === 'Space' && !typingInto(event.target)) {
+      event.preventDefault();
+      if (!event.repeat) setGestureState({ spaceHeld: true });
+    }
+  };
+  const onKeyUp = (event: KeyboardEvent) => {
+    if (event.key === 'Control') controlDown = false;
+    if (event.code === 'Space') setGestureState({ spaceHeld: false });
+  };
+  const onBlur = () => {
+    controlDown = false;
+    setGestureState({ spaceHeld: false });
+  };
+
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('keyup', onKeyUp);
+  window.addEventListener('blur', onBlur);
+  return {
+    controlDown: () => controlDown,
+    dispose() {
+      window.removeEventListener('keydown', onKeyDown);
+      window.removeEventListener('keyup', onKeyUp);
+      window.removeEventListener('blur', onBlur);
+    },
+  };
+}

@@ -1,0 +1,58 @@
+// Writes the view onto the world layer by direct style writes, so pan and zoom re-render nothing.
+// While the view moves the layer is a composited, scaled texture; at rest it becomes a plain matrix
+// again so that text and vectors are rasterised sharply. The level-of-detail class changes at rest too.
+
+import type { EditorStore } from '../../store/types';
+import { safePan, safeZoom } from './safeView';
+
+interface StoreLike {
+  getState(): EditorStore;
+  subscribe(listener: (state: EditorStore, previous: EditorStore) => void): () => void;
+}
+
+const CRISP_AFTER_MS = 140;
+
+/** Zoom thresholds below which items are too small for shadows, and then for any text. */
+export const DETAIL_LEVELS = [
+  { below: 0.12, className: 'lod-tiny' },
+  { below: 0.3, className: 'lod-small' },
+] as const;
+
+export function detailClasses(zoom: number): string[] {
+  return DETAIL_LEVELS.filter((level) => zoom < level.below).map((level) => level.className);
+}
+
+function applyDetail(world: HTMLElement, zoom: number): void {
+  const wanted = detailClasses(zoom);
+  for (const { className } of DETAIL_LEVELS) world.classList.toggle(className, wanted.includes(className));
+}
+
+export function bindWorldTransform(world: HTMLElement, store: StoreLike): () => void {
+  let timer: number | undefined;
+
+  const writeCrisp = () => {
+    timer = undefined;
+    const { zoom, panX, panY } = store.getState();
+    const z = safeZoom(zoom);
+    world.style.transform = `matrix(${z}, 0, 0, ${z}, ${safePan(panX)}, ${safePan(panY)})`;
+    world.style.willChange = 'auto';
+    applyDetail(world, z);
+  };
+  const writeMoving = (state: EditorStore) => {
+    const z = safeZoom(state.zoom);
+    world.style.willChange = 'transform';
+    world.style.transform = `translate3d(${safePan(state.panX)}px, ${safePan(state.panY)}px, 0) scale(${z})`;
+    window.clearTimeout(timer);
+    timer = window.setTimeout(writeCrisp, CRISP_AFTER_MS);
+  };
+
+  world.style.transformOrigin = '0 0';
+  writeCrisp();
+  const unsubscribe = store.subscribe((state, previous) => {
+    if (state.zoom !== previous.zoom || state.panX !== previous.panX || state.panY !== previous.panY) writeMoving(state);
+  });
+  return () => {
+    unsubscribe();
+    window.clearTimeout(timer);
+  };
+}
