@@ -89,7 +89,7 @@ describe('viewport input in the browser', () => {
 
     await drag(150);
     const paused = await view(editor);
-    expect(paused.panX - flung.panX).toBe(200);
+    expect(paused.panX - flung.panX).toBeCloseTo(200, 6);
   });
 
   it('Space + drag pans with the grabbing cursor class, and lets go on key-up', async () => {
