@@ -7,31 +7,10 @@
 #include <unistd.h>
 
 #include "assets/asset_store.hpp"
+#include "common/unique_fd.hpp"
 
 namespace korvo::assets {
 namespace {
-
-// Closes the descriptor when the scope ends, unless it was closed on purpose.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Close reports write-back errors on some file systems, so it is checked on the write path.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 AppError last_os_error() { return AppError::from_errno(errno); }
 
@@ -50,18 +29,18 @@ Result<void> write_all(int fd, std::span<const std::uint8_t> bytes) {
 
 Result<void> write_and_rename(const std::filesystem::path& temporary, const std::filesystem::path& target,
                               std::span<const std::uint8_t> bytes) {
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
+    UniqueFd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (!file.valid()) return std::unexpected(last_os_error());
     if (auto written = write_all(file.get(), bytes); !written) return written;
     if (::fsync(file.get()) != 0) return std::unexpected(last_os_error());
-    if (!file.close()) return std::unexpected(last_os_error());
+    if (file.close() != 0) return std::unexpected(last_os_error());
     if (::rename(temporary.c_str(), target.c_str()) != 0) return std::unexpected(last_os_error());
     return {};
 }
 
 // Makes the rename itself durable: without it a crash may lose the new directory entry.
 Result<void> sync_folder(const std::filesystem::path& folder) {
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid() || ::fsync(dir.get()) != 0) return std::unexpected(last_os_error());
     return {};
 }
@@ -85,7 +64,7 @@ Result<void> write_file_durably(const std::filesystem::path& temporary, const st
 }
 
 Result<std::vector<std::uint8_t>> read_file_within_limit(const std::filesystem::path& path, std::uint64_t max_bytes) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.valid()) return std::unexpected(last_os_error());
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return std::unexpected(last_os_error());

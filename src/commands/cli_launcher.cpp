@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "common/unique_fd.hpp"
 #include "security/unicode_text.hpp"
 
 namespace korvo::commands {
@@ -17,26 +18,19 @@ namespace {
 std::string path_text(const std::filesystem::path& path) { return security::to_utf8_lossy(path.native()); }
 
 Result<void> write_executable(const std::filesystem::path& file, const std::string& content) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0755);
-    if (fd < 0) return std::unexpected(AppError::from_errno(errno));
+    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0755));
+    if (!fd.valid()) return std::unexpected(AppError::from_errno(errno));
     std::size_t written = 0;
     while (written < content.size()) {
-        ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        ssize_t n = ::write(fd.get(), content.data() + written, content.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int error = errno;
-            ::close(fd);
-            return std::unexpected(AppError::from_errno(error));
-        }
+        // The error is read before the descriptor closes on return, so close() cannot change it.
+        if (n < 0) return std::unexpected(AppError::from_errno(errno));
         written += static_cast<std::size_t>(n);
     }
     // The mode is set explicitly: the creation mode above is narrowed by the process umask.
-    if (::fchmod(fd, 0755) != 0) {
-        int error = errno;
-        ::close(fd);
-        return std::unexpected(AppError::from_errno(error));
-    }
-    if (::close(fd) != 0) return std::unexpected(AppError::from_errno(errno));
+    if (::fchmod(fd.get(), 0755) != 0) return std::unexpected(AppError::from_errno(errno));
+    if (fd.close() != 0) return std::unexpected(AppError::from_errno(errno));
     return {};
 }
 

@@ -10,24 +10,20 @@
 namespace korvo::image_export {
 
 Result<BufferedFileWriter> BufferedFileWriter::create(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return std::unexpected(AppError::from_errno(errno));
-    return BufferedFileWriter(fd);
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.valid()) return std::unexpected(AppError::from_errno(errno));
+    return BufferedFileWriter(std::move(fd));
 }
 
 BufferedFileWriter::BufferedFileWriter(BufferedFileWriter&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
+    : fd_(std::move(other.fd_)),
       first_error_(other.first_error_),
       buffered_(std::exchange(other.buffered_, 0)),
       buffer_(other.buffer_) {}
 
-BufferedFileWriter::~BufferedFileWriter() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 bool BufferedFileWriter::write_all(const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = ::write(fd_, data, size);
+        const ssize_t written = ::write(fd_.get(), data, size);
         if (written < 0) {
             if (errno == EINTR) continue;
             first_error_ = errno;
@@ -47,7 +43,7 @@ bool BufferedFileWriter::flush_buffer() {
 }
 
 bool BufferedFileWriter::write(std::span<const std::uint8_t> bytes) {
-    if (first_error_ != 0 || fd_ < 0) return false;
+    if (first_error_ != 0 || !fd_.valid()) return false;
     if (buffered_ + bytes.size() <= kBufferSize) {
         std::memcpy(buffer_.data() + buffered_, bytes.data(), bytes.size());
         buffered_ += bytes.size();
@@ -62,10 +58,9 @@ bool BufferedFileWriter::write(std::span<const std::uint8_t> bytes) {
 }
 
 Result<void> BufferedFileWriter::close() {
-    if (fd_ < 0) return std::unexpected(AppError::from_errno(EBADF));
+    if (!fd_.valid()) return std::unexpected(AppError::from_errno(EBADF));
     if (first_error_ == 0) flush_buffer();
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && first_error_ == 0) first_error_ = errno;
+    if (fd_.close() != 0 && first_error_ == 0) first_error_ = errno;
     if (first_error_ != 0) return std::unexpected(AppError::from_errno(first_error_));
     return {};
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/app_error.hpp"
+#include "common/unique_fd.hpp"
 #include "export/byte_sink.hpp"
 
 namespace korvo::image_export {
@@ -17,19 +18,19 @@ public:
 
     BufferedFileWriter(BufferedFileWriter&& other) noexcept;
     BufferedFileWriter& operator=(BufferedFileWriter&&) = delete;
-    ~BufferedFileWriter() override;
+    ~BufferedFileWriter() override = default;
 
     bool write(std::span<const std::uint8_t> bytes) override;
     // Writes what is buffered and closes the file; reports the first failure seen, if any.
     Result<void> close();
 
 private:
-    explicit BufferedFileWriter(int fd) : fd_(fd) {}
+    explicit BufferedFileWriter(UniqueFd fd) : fd_(std::move(fd)) {}
     bool flush_buffer();
     bool write_all(const std::uint8_t* data, std::size_t size);
 
     static constexpr std::size_t kBufferSize = 8192;
-    int fd_ = -1;
+    UniqueFd fd_;
     int first_error_ = 0;
     std::size_t buffered_ = 0;
     std::array<std::uint8_t, kBufferSize> buffer_{};

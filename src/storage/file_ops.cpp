@@ -5,30 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/unique_fd.hpp"
 #include "storage/board_header.hpp"
 
 namespace korvo::storage {
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now and reports the result: a delayed write error can surface only here.
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 std::unexpected<AppError> last_os_error() { return std::unexpected(AppError::from_errno(errno)); }
 
@@ -54,8 +35,8 @@ bool write_all(int fd, std::string_view bytes) {
 
 // Makes a rename inside `folder` durable. File systems that cannot sync a folder say EINVAL.
 Result<void> sync_folder(const std::filesystem::path& folder) {
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return last_os_error();
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return last_os_error();
     if (::fsync(fd.get()) != 0 && errno != EINVAL) return last_os_error();
     return {};
 }
@@ -63,8 +44,8 @@ Result<void> sync_folder(const std::filesystem::path& folder) {
 }  // namespace
 
 Result<std::string> read_whole_file(const std::filesystem::path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return last_os_error();
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return last_os_error();
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return last_os_error();
     auto expected = static_cast<std::size_t>(info.st_size);
@@ -96,9 +77,9 @@ Result<void> replace_file_atomically(const std::filesystem::path& temporary, con
         ::unlink(temporary.c_str());
         return error;
     };
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return last_os_error();
-    if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close()) return fail();
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.valid()) return last_os_error();
+    if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0 || fd.close() != 0) return fail();
     if (::rename(temporary.c_str(), target.c_str()) != 0) return fail();
     return sync_folder(target.parent_path());
 }

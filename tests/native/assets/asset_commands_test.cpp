@@ -3,6 +3,9 @@
 #include "commands/asset_commands.hpp"
 #include "common/base64.hpp"
 #include "common/sha256.hpp"
+#include "app_error_printer.hpp"
+#include "fake_app_handle.hpp"
+#include "file_bytes.hpp"
 #include "image_fixtures.hpp"
 #include "temp_folder.hpp"
 
@@ -12,43 +15,15 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-// The application over temporary folders: a data folder and the four standard user folders.
-class FakeApp : public AppHandle {
-public:
-    explicit FakeApp(const fs::path& home) : home_(home) {
-        for (const char* name : {"Pictures", "Downloads", "Desktop", "Documents"}) {
-            fs::create_directories(home / name);
-            folders_.push_back(home / name);
-        }
-    }
-
-    std::expected<fs::path, std::string> app_data_dir() const override {
-        if (data_dir_error_) return std::unexpected(*data_dir_error_);
-        return home_ / "data";
-    }
-    std::expected<fs::path, std::string> app_cache_dir() const override { return home_ / "cache"; }
-    std::vector<fs::path> standard_user_folders() const override { return folders_; }
-    std::optional<fs::path> resource_dir() const override { return std::nullopt; }
-    bool run_on_main(std::function<void()> task) override {
-        task();
-        return true;
-    }
-    bool on_main_thread() const override { return false; }
-    void emit(std::string_view, const nlohmann::json&) override {}
-    bool set_window_icon(std::span<const unsigned char>) override { return false; }
-    std::expected<void, std::string> reveal_in_file_manager(const fs::path&) override { return {}; }
-
-    void fail_data_dir(std::string reason) { data_dir_error_ = std::move(reason); }
-    fs::path assets() const { return home_ / "data" / "assets"; }
-
-private:
-    fs::path home_;
-    std::vector<fs::path> folders_;
-    std::optional<std::string> data_dir_error_;
-};
-
 class AssetCommands : public testing::Test {
 protected:
+    // The application over the temporary home: a data folder and the four standard user folders.
+    AssetCommands() {
+        app.cache_dir = home / "cache";
+        app.user_folders = test::create_standard_user_folders(home.path());
+    }
+
+    fs::path assets() const { return home / "data" / "assets"; }
     Reply call(const Command& command, const nlohmann::json& args) {
         auto bound = command.bind(args);
         if (!bound) throw std::runtime_error(bound.error());
@@ -57,8 +32,8 @@ protected:
     Reply store(const std::string& base64) { return call(store_asset_bytes_command(), {{"base64Data", base64}}); }
     Reply import(const std::string& path) { return call(import_asset_from_path_command(), {{"sourcePath", path}}); }
 
-    test::TempFolder home;
-    FakeApp app{home.path()};
+    test::TempFolder home{"assets"};
+    test::FakeAppHandle app{home / "data"};
     Bytes png = test::png_image(6, 4);
 };
 
@@ -76,9 +51,9 @@ TEST_F(AssetCommands, DataUrlAndBareBase64GiveTheSameRecord) {
                            {"byte_size", png.size()},
                            {"width", 6},
                            {"height", 4},
-                           {"file_path", (app.assets() / (digest + ".png")).string()}};
+                           {"file_path", (assets() / (digest + ".png")).string()}};
     EXPECT_EQ(bare->dump(), expected.dump());  // keys in record order
-    EXPECT_EQ(test::read_file(app.assets() / (digest + ".png")), png);
+    EXPECT_EQ(test::read_file(assets() / (digest + ".png")), png);
 }
 
 TEST_F(AssetCommands, WhiteSpaceAroundTheBase64IsTrimmed) {
@@ -105,7 +80,7 @@ TEST_F(AssetCommands, MalformedBase64IsRefused) {
 }
 
 TEST_F(AssetCommands, UnresolvableDataFolderIsAStorageError) {
-    app.fail_data_dir("no home folder");
+    app.data_dir = std::unexpected("no home folder");
     const Reply stored = store(encode_base64(png));
     ASSERT_FALSE(stored);
     EXPECT_EQ(stored.error().display(), "Storage error: Failed to resolve app data dir: no home folder");
@@ -118,7 +93,7 @@ TEST_F(AssetCommands, ImportStoresACopyOfAFileInDownloads) {
     const Reply imported = import(source.string());
     ASSERT_TRUE(imported) << imported.error().display();
     const fs::path stored_path = (*imported)["file_path"].get<std::string>();
-    EXPECT_EQ(stored_path, app.assets() / (compute_sha256(png) + ".png"));
+    EXPECT_EQ(stored_path, assets() / (compute_sha256(png) + ".png"));
     EXPECT_EQ(test::read_file(stored_path), png);
     EXPECT_TRUE(fs::exists(source));
 }
@@ -145,7 +120,7 @@ TEST_F(AssetCommands, ImportRefusesAnOversizedFileBeforeStoringAnything) {
 
     EXPECT_EQ(import(huge.string()).error().display(),
               "Asset validation error: Asset byte size (40MB) exceeds 25MB limit");
-    EXPECT_FALSE(fs::exists(app.assets()));
+    EXPECT_FALSE(fs::exists(assets()));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "assets/asset_store.hpp"
 #include "common/sha256.hpp"
 #include "image_fixtures.hpp"
+#include "app_error_printer.hpp"
+#include "file_bytes.hpp"
 #include "temp_folder.hpp"
 
 namespace korvo::assets {
@@ -36,7 +38,7 @@ TEST(ComputeSha256, MatchesKnownDigests) {
 
 class StoreAsset : public testing::Test {
 protected:
-    test::TempFolder temp;
+    test::TempFolder temp{"assets"};
     fs::path folder = temp.path() / "data" / "assets";
 };
 

@@ -1,11 +1,12 @@
 #include "image_fixtures.hpp"
 
+#include "test_png.hpp"
+
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
 #include <gif_lib.h>
-#include <spng.h>
 #include <turbojpeg.h>
 #include <webp/encode.h>
 
@@ -30,26 +31,7 @@ int append_gif_bytes(GifFileType* gif, const GifByteType* data, int length) {
 
 }  // namespace
 
-Bytes png_image(std::uint32_t width, std::uint32_t height) {
-    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
-    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    spng_ihdr header{};
-    header.width = width;
-    header.height = height;
-    header.bit_depth = 8;
-    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-    spng_set_ihdr(ctx.get(), &header);
-    auto pixels = gradient_rgba(width, height);
-    require(spng_encode_image(ctx.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0,
-            "PNG encoding failed");
-    std::size_t length = 0;
-    int error = 0;
-    auto* buffer = static_cast<std::uint8_t*>(spng_get_png_buffer(ctx.get(), &length, &error));
-    require(buffer != nullptr, "PNG buffer missing");
-    Bytes png(buffer, buffer + length);
-    std::free(buffer);
-    return png;
-}
+Bytes png_image(std::uint32_t width, std::uint32_t height) { return encode_test_png(width, height, 7); }
 
 Bytes jpeg_image(std::uint32_t width, std::uint32_t height) {
     std::unique_ptr<void, decltype(&tjDestroy)> handle(tjInitCompress(), tjDestroy);

@@ -6,44 +6,10 @@
 #include <stdexcept>
 
 #include "commands/dispatch.hpp"
+#include "fake_app_handle.hpp"
 
 namespace korvo::commands {
 namespace {
-
-// Stands in for the main loop: tasks queued from the pool run when the test pumps them.
-class QueueAppHandle final : public AppHandle {
-public:
-    std::expected<std::filesystem::path, std::string> app_data_dir() const override { return "/nonexistent"; }
-    std::expected<std::filesystem::path, std::string> app_cache_dir() const override { return "/nonexistent"; }
-    std::vector<std::filesystem::path> standard_user_folders() const override { return {}; }
-    std::optional<std::filesystem::path> resource_dir() const override { return std::nullopt; }
-    bool run_on_main(std::function<void()> task) override {
-        {
-            std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-        }
-        queued_.notify_all();
-        return true;
-    }
-    bool on_main_thread() const override { return true; }
-    void emit(std::string_view, const nlohmann::json&) override {}
-    bool set_window_icon(std::span<const unsigned char>) override { return false; }
-    std::expected<void, std::string> reveal_in_file_manager(const std::filesystem::path&) override { return {}; }
-
-    void run_next_main_task() {
-        std::unique_lock lock(mutex_);
-        ASSERT_TRUE(queued_.wait_for(lock, std::chrono::seconds(10), [this] { return !tasks_.empty(); }));
-        auto task = std::move(tasks_.front());
-        tasks_.pop_front();
-        lock.unlock();
-        task();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable queued_;
-    std::deque<std::function<void()>> tasks_;
-};
 
 struct Recorded {
     std::vector<std::string> calls;
@@ -88,7 +54,8 @@ protected:
 
     Recorded recorded_;
     std::vector<Command> table_ = test_table(recorded_);
-    QueueAppHandle app_;
+    // Stands in for the main loop: tasks queued from the pool run when the test pumps them.
+    test::FakeAppHandle app_{test::MainTasks::Queue};
     WorkerPool pool_{2};
 };
 

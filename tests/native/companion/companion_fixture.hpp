@@ -12,6 +12,7 @@
 
 #include "companion/companion_server.hpp"
 #include "loopback_client.hpp"
+#include "temp_folder.hpp"
 
 namespace korvo::companion::testing {
 
@@ -26,18 +27,12 @@ protected:
     static constexpr std::uint16_t kPort = 48201;
 
     void SetUp() override {
-        data_dir_ = std::filesystem::temp_directory_path() /
-                    ("korvo-companion-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(data_dir_);
-        std::filesystem::create_directories(data_dir_);
         server_ = start_companion_server(config(kPort));
         ASSERT_TRUE(server_->wait_until_bound());
     }
 
     void TearDown() override {
         server_.reset();
-        std::filesystem::remove_all(data_dir_);
     }
 
     CompanionConfig config(std::uint16_t port) {
@@ -86,7 +81,9 @@ private:
         lines.emplace_back(line);
     }
 
-    std::filesystem::path data_dir_;
+    // Declared before the server, so the server is gone before its folder is removed.
+    test::TempFolder data_folder_{"companion"};
+    std::filesystem::path data_dir_ = data_folder_.path();
     std::unique_ptr<CompanionServer> server_;
     std::mutex mutex_;
     std::vector<EmittedEvent> events_;

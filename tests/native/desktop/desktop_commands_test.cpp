@@ -15,6 +15,7 @@
 #include "commands/cli_launcher.hpp"
 #include "commands/desktop_commands.hpp"
 #include "fake_app_handle.hpp"
+#include "temp_folder.hpp"
 
 namespace korvo::commands {
 namespace {
@@ -43,8 +44,6 @@ unsigned mode_of(const fs::path& path) {
 class DesktopCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("korvo-desktop-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
         home_ = root_ / "home";
         fs::create_directories(home_);
         if (const char* home = std::getenv("HOME")) saved_home_ = home;
@@ -58,7 +57,6 @@ protected:
     void TearDown() override {
         if (saved_home_) ::setenv("HOME", saved_home_->c_str(), 1);
         else ::unsetenv("HOME");
-        fs::remove_all(root_);
     }
 
     fs::path bundle() const { return *app_.bundle_dir; }
@@ -71,10 +69,10 @@ protected:
         return (*bound)(app_);
     }
 
-    fs::path root_;
+    test::TempFolder root_{"desktop"};
     fs::path home_;
     std::optional<std::string> saved_home_;
-    testing::FakeAppHandle app_;
+    test::FakeAppHandle app_{test::MainTasks::Queue};
 };
 
 
@@ -230,13 +228,13 @@ TEST_F(DesktopCommandsTest, DockIconFollowsExactlyLightOnTheMainLoop) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.theme);
         app_.icons_set.clear();
-        app_.queued_tasks.clear();
+        app_.drop_queued_tasks();
         auto reply = run(command, Json{{"theme", c.theme}});
         ASSERT_TRUE(reply);
         EXPECT_EQ(*reply, Json(nullptr));
         EXPECT_TRUE(app_.icons_set.empty()) << "the icon must change on a later turn of the main loop";
-        ASSERT_EQ(app_.queued_tasks.size(), 1u);
-        app_.queued_tasks.front()();
+        ASSERT_EQ(app_.queued_task_count(), 1u);
+        app_.run_next_main_task();
         EXPECT_EQ(app_.icons_set, std::vector<std::vector<unsigned char>>{c.icon});
     }
     EXPECT_FALSE(run(command, Json::object()));  // theme is required

@@ -10,6 +10,7 @@
 #include "commands/desktop_commands.hpp"
 #include "commands/font_list.hpp"
 #include "fake_app_handle.hpp"
+#include "temp_folder.hpp"
 
 namespace korvo::commands {
 namespace {
@@ -19,15 +20,12 @@ namespace fs = std::filesystem;
 class FontFolderScan : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("korvo-fonts-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "first" / "Supplemental");
         fs::create_directories(root_ / "second");
     }
-    void TearDown() override { fs::remove_all(root_); }
     void touch(const fs::path& file) { std::ofstream(root_ / file) << "x"; }
 
-    fs::path root_;
+    test::TempFolder root_{"fonts"};
 };
 
 TEST_F(FontFolderScan, DerivesOneNamePerStemFromFilesAndFolders) {
@@ -62,7 +60,7 @@ TEST(ListSystemFonts, ReplyIsTheSortedUniqueFontconfigList) {
     Json args = Json::object();
     auto bound = list_system_fonts_command().bind(args);
     ASSERT_TRUE(bound);
-    testing::FakeAppHandle app;
+    test::FakeAppHandle app;
     auto reply = (*bound)(app);
     ASSERT_TRUE(reply);
     EXPECT_EQ(*reply, Json(families));

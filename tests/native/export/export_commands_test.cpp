@@ -28,7 +28,7 @@ protected:
     }
     std::string target(const std::string& name) const { return (folder / name).string(); }
 
-    test::ExportTestApp app;
+    test::FakeAppHandle app;
     test::TempFolder folder;
 };
 

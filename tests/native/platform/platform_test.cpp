@@ -7,27 +7,17 @@
 #include "platform/asset_scheme.hpp"
 #include "platform/logging.hpp"
 #include "platform/window_state.hpp"
+#include "temp_folder.hpp"
 
 namespace korvo::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "korvo-platform-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using test::TempFolder;
 
 TEST(WindowState, RoundTripsAndRefusesDamagedFiles) {
-    TempFolder folder;
+    TempFolder folder{"platform"};
     const auto file = folder.path() / "config" / "window-state.json";
     EXPECT_FALSE(load_window_state(file).has_value());
     WindowState state{1111, 777, 40, -20, false, false, true, true};
@@ -46,7 +36,7 @@ TEST(WindowState, RoundTripsAndRefusesDamagedFiles) {
 }
 
 TEST(AssetScope, AdmitsOnlyFilesInsideTheDataAndCacheFolders) {
-    TempFolder folder;
+    TempFolder folder{"platform"};
     const auto data = folder.path() / "data";
     const auto cache = folder.path() / "cache";
     fs::create_directories(data / "assets");
@@ -71,7 +61,7 @@ TEST(AssetScope, AdmitsOnlyFilesInsideTheDataAndCacheFolders) {
 }
 
 TEST(Logging, RotatesTheLogFileAtItsLimit) {
-    TempFolder folder;
+    TempFolder folder{"platform"};
     install_logging(folder.path());
     const std::string message(1000, 'x');
     for (int i = 0; i < 60; ++i) log_record("TRACE", "test", message);

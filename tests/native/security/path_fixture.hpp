@@ -2,19 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <string>
 
-#include <stdlib.h>
-
-#include "common/app_error.hpp"
-
-namespace korvo {
-
-// Failed expectations show the error's text instead of its bytes.
-inline void PrintTo(const AppError& error, std::ostream* out) { *out << error.display(); }
-
-}  // namespace korvo
+#include "app_error_printer.hpp"
+#include "temp_folder.hpp"
 
 namespace korvo::test {
 
@@ -22,31 +13,23 @@ namespace korvo::test {
 class FakeHome {
 public:
     FakeHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvo-paths-XXXXXX").string();
-        root_ = std::filesystem::canonical(mkdtemp(pattern.data()));
         for (const char* name : {"Pictures", "Downloads", "Desktop", "Documents", "Elsewhere"})
-            std::filesystem::create_directory(root_ / name);
+            std::filesystem::create_directory(root() / name);
     }
-    ~FakeHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    FakeHome(const FakeHome&) = delete;
-    FakeHome& operator=(const FakeHome&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path operator/(const std::string& relative) const { return root_ / relative; }
+    const std::filesystem::path& root() const { return folder_.path(); }
+    std::filesystem::path operator/(const std::string& relative) const { return root() / relative; }
 
     // Creates a small file (and its folders) and returns its path.
     std::filesystem::path file(const std::string& relative) const {
-        const std::filesystem::path path = root_ / relative;
+        const std::filesystem::path path = root() / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << "content";
         return path;
     }
 
 private:
-    std::filesystem::path root_;
+    TempFolder folder_{"paths"};
 };
 
 }  // namespace korvo::test

@@ -59,7 +59,8 @@ protected:
 
     void SetUp() override {
         server_ = std::make_unique<HttpsTestServer>(*certificate_);
-        png_ = testing::encode_test_png(3, 2);
+        const auto png = test::encode_test_png(3, 2, 37);
+        png_.assign(png.begin(), png.end());
         server_->respond("/img.png", png_response(png_));
     }
 

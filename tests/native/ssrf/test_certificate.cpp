@@ -7,9 +7,6 @@
 namespace korvo::ssrf::testing {
 
 TestCertificate::TestCertificate() {
-    std::string folder_template = (std::filesystem::temp_directory_path() / "korvo-ssrf-cert-XXXXXX").string();
-    if (mkdtemp(folder_template.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    folder_ = folder_template;
     certificate_ = folder_ / "cert.pem";
     private_key_ = folder_ / "key.pem";
     const std::string command =
@@ -17,11 +14,6 @@ TestCertificate::TestCertificate() {
         " -addext subjectAltName=DNS:img.test,DNS:cdn.test,IP:127.0.0.1"
         " -keyout '" + private_key_.string() + "' -out '" + certificate_.string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl could not make the test certificate");
-}
-
-TestCertificate::~TestCertificate() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 }  // namespace korvo::ssrf::testing

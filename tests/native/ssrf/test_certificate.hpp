@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "temp_folder.hpp"
+
 namespace korvo::ssrf::testing {
 
 // A self-signed certificate for img.test, cdn.test and 127.0.0.1 with its key, made with the
@@ -10,7 +12,6 @@ namespace korvo::ssrf::testing {
 class TestCertificate {
 public:
     TestCertificate();
-    ~TestCertificate();
     TestCertificate(const TestCertificate&) = delete;
     TestCertificate& operator=(const TestCertificate&) = delete;
 
@@ -18,7 +19,7 @@ public:
     const std::filesystem::path& private_key() const { return private_key_; }
 
 private:
-    std::filesystem::path folder_;
+    test::TempFolder folder_{"ssrf-cert"};
     std::filesystem::path certificate_;
     std::filesystem::path private_key_;
 };

@@ -1,34 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "commands/board_commands.hpp"
+#include "fake_app_handle.hpp"
 #include "storage_test_support.hpp"
 
 namespace korvo::commands {
 namespace {
 
 using namespace korvo::storage::testing;
-
-// The application as the storage commands see it: a data folder under a temporary folder.
-class TestApp : public AppHandle {
-public:
-    explicit TestApp(std::expected<fs::path, std::string> data_dir) : data_dir_(std::move(data_dir)) {}
-
-    std::expected<fs::path, std::string> app_data_dir() const override { return data_dir_; }
-    std::expected<fs::path, std::string> app_cache_dir() const override { return std::unexpected("no cache"); }
-    std::vector<fs::path> standard_user_folders() const override { return {}; }
-    std::optional<fs::path> resource_dir() const override { return std::nullopt; }
-    bool run_on_main(std::function<void()> task) override {
-        task();
-        return true;
-    }
-    bool on_main_thread() const override { return true; }
-    void emit(std::string_view, const nlohmann::json&) override {}
-    bool set_window_icon(std::span<const unsigned char>) override { return false; }
-    std::expected<void, std::string> reveal_in_file_manager(const fs::path&) override { return {}; }
-
-private:
-    std::expected<fs::path, std::string> data_dir_;
-};
 
 // Binds the arguments as the bridge does and runs the body; the reply as it goes over the wire
 // (the result's JSON, or the error's display text).
@@ -44,7 +23,8 @@ protected:
     fs::path data_dir() const { return temp_.path() / "share" / "com.korvo.desktop"; }
 
     TempFolder temp_;
-    TestApp app_{data_dir()};
+    // The application as the storage commands see it: a data folder under a temporary folder.
+    test::FakeAppHandle app_{data_dir()};
     Command load_ = load_board_state_command();
     Command save_ = save_board_state_command();
 };
@@ -88,7 +68,7 @@ TEST_F(BoardCommandsTest, RefusalsArriveAsDisplayTexts) {
     EXPECT_TRUE(call(save_, app_, {{"jsonContent", 5}}).starts_with("argument error: "));
     EXPECT_FALSE(fs::exists(data_dir() / "korvo_board_v1.json"));
 
-    TestApp lost(std::unexpected("no home folder"));
+    test::FakeAppHandle lost(std::unexpected("no home folder"));
     EXPECT_EQ(call(load_, lost, nlohmann::json::object()), "Storage error: Failed to resolve app data dir: no home folder");
     EXPECT_EQ(call(save_, lost, {{"jsonContent", board_text("x")}}),
               "Storage error: Failed to resolve app data dir: no home folder");
@@ -96,7 +76,7 @@ TEST_F(BoardCommandsTest, RefusalsArriveAsDisplayTexts) {
     // A file where the data folder, or one of its parents, should be: the folder cannot be created.
     write_file(temp_.path() / "file", "");
     for (const fs::path& blocked : {temp_.path() / "file", temp_.path() / "file" / "com.korvo.desktop"}) {
-        TestApp app(blocked);
+        test::FakeAppHandle app(blocked);
         EXPECT_EQ(call(load_, app, nlohmann::json::object()), "Filesystem I/O error: Not a directory (os error 20)");
         EXPECT_EQ(call(save_, app, {{"jsonContent", board_text("x")}}),
                   "Filesystem I/O error: Not a directory (os error 20)");
