@@ -7,6 +7,7 @@ import { editorStore, useEditor } from '../canvasStore';
 import { titleTarget } from './BoardFrame';
 import { useDeferredMount, type ViewBox } from './deferredMount';
 import { ItemView } from './ItemView';
+import { backingExtent } from './worldBacking';
 
 function currentView(): ViewBox {
   const { zoom, panX, panY } = editorStore.getState();
@@ -26,9 +27,12 @@ export function ItemsLayer() {
   );
   const selected = useMemo(() => new Set(selectedIds), [selectedIds]);
   const deferred = useDeferredMount(items, currentView);
+  const extent = useMemo(() => backingExtent(items), [items]);
+  const { left, top, width, height } = extent ?? {};
 
   return (
     <>
+      {extent && <div className="world-backing" style={{ left, top, width, height }} aria-hidden="true" />}
       {items.map((item) =>
         item.hidden || deferred.has(item.id) ? null : (
           <ItemView
