@@ -2,6 +2,7 @@
 // 100 % and at the zoom that shows every item, for the editor's canvas and for bare boxes.
 //
 //   cd editor && node ../bench/canvas/run.mjs [sizes, default 1000,5000,10000]
+//   ENGINE=webkit xvfb-run -a node ../bench/canvas/run.mjs ...   measures WebKitGTK (MiniBrowser) instead
 
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -38,7 +39,9 @@ await build({
 });
 
 const server = await serveDirectory(outDir);
-const browser = await launchChromium();
+const engine = process.env.ENGINE ?? 'chromium';
+const browser = engine === 'webkit' ? null : await launchChromium();
+const { openWebKitPage } = engine === 'webkit' ? await import('./webkitPage.mjs') : {};
 
 function stats(samples) {
   const sorted = [...samples].sort((a, b) => a - b);
@@ -48,18 +51,19 @@ function stats(samples) {
 
 const ms = (value) => value.toFixed(1).padStart(6);
 const cell = (s) => `${ms(s.median)} /${ms(s.p95)}`;
-console.log(`frame intervals in ms as median / p95 over ${FRAMES} frames; first render in ms`);
+console.log(`${engine}: frame intervals in ms as median / p95 over ${FRAMES} frames; first render in ms`);
 console.log('items  mode  first-render   pan@100%         zoom@100%        pan@fit          zoom@fit         fit-zoom');
 const print = (r) =>
   console.log(
-    `${String(r.n).padStart(5)}  ${r.mode.padEnd(4)}  ${ms(r.firstRenderMs)}        ${cell(r['pan@100%'])}  ${cell(r['zoom@100%'])}  ${cell(r['pan@fit'])}  ${cell(r['zoom@fit'])}  ${Number.isNaN(r.fitZoom) ? '  -' : r.fitZoom.toFixed(3)}`,
+    `${String(r.n).padStart(5)}  ${r.mode.padEnd(4)}  ${ms(r.firstRenderMs)}        ${cell(r['pan@100%'])}  ${cell(r['zoom@100%'])}  ${cell(r['pan@fit'])}  ${cell(r['zoom@fit'])}  ${Number.isFinite(r.fitZoom) ? r.fitZoom.toFixed(3) : "  -"}`,
   );
 
 try {
   for (const n of sizes) {
     for (const mode of ['real', 'bare']) {
-      const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-      const page = await context.newPage();
+      const viewport = { width: 1280, height: 800 };
+      const context = browser ? await browser.newContext({ viewport }) : null;
+      const page = context ? await context.newPage() : await openWebKitPage(viewport);
       await page.goto(`${server.url}?n=${n}&mode=${mode}`);
       await page.waitForFunction(() => window.canvasBench !== undefined, null, { timeout: 120_000 });
       const row = { n, mode, firstRenderMs: await page.evaluate(() => window.canvasBench.firstRenderMs) };
@@ -76,11 +80,11 @@ try {
         }
       }
       print(row);
-      await context.close();
+      await (context ?? page).close();
     }
   }
 } finally {
-  await browser.close();
+  await browser?.close();
   await server.close();
   rmSync(outDir, { recursive: true, force: true });
 }
