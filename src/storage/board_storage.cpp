@@ -1,6 +1,9 @@
 #include "storage/board_storage.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <future>
 #include <mutex>
 #include <system_error>
 
@@ -33,7 +36,8 @@ Result<void> ensure_folder(const fs::path& folder) {
 }
 
 // Shifts backups 1..4 one place older (the oldest is dropped) and copies the board file to
-// backup 1. Only the copy can fail the rotation; the rest is best effort.
+// backup 1. Only the copy can fail the rotation; the rest is best effort. A real copy, not a
+// second name for the same file: damage to the board file's blocks must not reach its backup.
 Result<void> rotate_backups(const BoardPaths& paths) {
     std::error_code error;
     if (!fs::exists(paths.board(), error)) return {};
@@ -79,15 +83,34 @@ Result<fs::path> board_file_in(const fs::path& data_dir) {
 }
 
 Result<SaveResult> save_board(const fs::path& board_file, const std::string& text) {
-    if (auto checked = check_board_header(text); !checked) return std::unexpected(checked.error());
-    if (!board_file.has_parent_path()) return std::unexpected(AppError::storage("Invalid target path"));
+    std::error_code error;
+    const bool folder_exists = board_file.has_parent_path() && fs::is_directory(board_file.parent_path(), error);
+    if (!folder_exists) {
+        // Nothing may appear on disk for a text that fails the check, so it comes before the folder.
+        if (auto checked = check_board_header(text); !checked) return std::unexpected(checked.error());
+        if (!board_file.has_parent_path()) return std::unexpected(AppError::storage("Invalid target path"));
+        if (auto created = ensure_folder(board_file.parent_path()); !created) return std::unexpected(created.error());
+    }
     BoardPaths paths(board_file);
-    if (auto created = ensure_folder(paths.folder()); !created) return std::unexpected(created.error());
+    const fs::path temporary = paths.temporary(unix_nanos_now());
+
+    // On large boards the check and writing the synced temporary file take about as long as each
+    // other, so they run side by side; the file is moved into place only once the check passed.
+    auto check = std::async(std::launch::async, [&text] { return check_board_header(text); });
+    auto written = write_synced_file(temporary, text);
+    auto checked = check.get();
+    if (!checked) {
+        if (written) ::unlink(temporary.c_str());
+        return std::unexpected(checked.error());
+    }
+    if (!written) return std::unexpected(written.error());
 
     std::lock_guard lock(board_file_mutex);
-    if (auto rotated = rotate_backups(paths); !rotated) return std::unexpected(rotated.error());
-    auto replaced = replace_file_atomically(paths.temporary(unix_nanos_now()), paths.board(), text);
-    if (!replaced) return std::unexpected(replaced.error());
+    if (auto rotated = rotate_backups(paths); !rotated) {
+        ::unlink(temporary.c_str());
+        return std::unexpected(rotated.error());
+    }
+    if (auto moved = move_into_place(temporary, paths.board()); !moved) return std::unexpected(moved.error());
     return SaveResult{true, unix_seconds_now()};
 }
 

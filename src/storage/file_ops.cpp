@@ -70,18 +70,30 @@ Result<std::string> read_whole_file(const std::filesystem::path& path) {
     return text;
 }
 
-Result<void> replace_file_atomically(const std::filesystem::path& temporary, const std::filesystem::path& target,
-                                     std::string_view bytes) {
-    auto fail = [&]() {
+Result<void> write_synced_file(const std::filesystem::path& temporary, std::string_view bytes) {
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.valid()) return last_os_error();
+    if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0 || fd.close() != 0) {
         auto error = last_os_error();
         ::unlink(temporary.c_str());
         return error;
-    };
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd.valid()) return last_os_error();
-    if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0 || fd.close() != 0) return fail();
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail();
+    }
+    return {};
+}
+
+Result<void> move_into_place(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        auto error = last_os_error();
+        ::unlink(temporary.c_str());
+        return error;
+    }
     return sync_folder(target.parent_path());
+}
+
+Result<void> replace_file_atomically(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                                     std::string_view bytes) {
+    if (auto written = write_synced_file(temporary, bytes); !written) return written;
+    return move_into_place(temporary, target);
 }
 
 }  // namespace korvo::storage

@@ -19,4 +19,9 @@ Result<std::string> read_whole_file(const std::filesystem::path& path);
 Result<void> replace_file_atomically(const std::filesystem::path& temporary, const std::filesystem::path& target,
                                      std::string_view bytes);
 
+// The two halves of the above, for callers with work to do between them: the synced temporary
+// file, then the rename and the folder sync. Each removes the temporary file when it fails.
+Result<void> write_synced_file(const std::filesystem::path& temporary, std::string_view bytes);
+Result<void> move_into_place(const std::filesystem::path& temporary, const std::filesystem::path& target);
+
 }  // namespace korvo::storage

@@ -214,7 +214,8 @@ TEST_F(BoardStorageTest, FailedBackupCopyLeavesTheBoardFileAsItWas) {
 
 // A write that fails half way (here: the file size limit) leaves the board file as it was and
 // removes the temporary file. The limit is set in a child process so the test runner keeps its own.
-TEST_F(BoardStorageTest, FailedWriteRemovesTheTemporaryFile) {
+// The new text is written before the backups turn over, so a failed write leaves them as they were.
+TEST_F(BoardStorageTest, FailedWriteRemovesTheTemporaryFileAndKeepsTheBackups) {
     save(board_text("small"));
     auto run = [&] {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -222,8 +223,8 @@ TEST_F(BoardStorageTest, FailedWriteRemovesTheTemporaryFile) {
         setrlimit(RLIMIT_FSIZE, &limit);
         auto saved = save_board(board(), board_text("large", 100000));
         bool ok = !saved && saved.error().display() == "Filesystem I/O error: File too large (os error 27)" &&
-                  read_file(board()) == board_text("small") && read_file(backup(1)) == board_text("small") &&
-                  entries(folder()).size() == 2;
+                  read_file(board()) == board_text("small") && !std::filesystem::exists(backup(1)) &&
+                  entries(folder()).size() == 1;
         std::exit(ok ? 0 : 1);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
