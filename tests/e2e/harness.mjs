@@ -115,11 +115,23 @@ export async function startKorvo(profile, { binary = korvoBinary } = {}) {
     },
   });
   await browser.waitUntil(async () => (await browser.getTitle()).startsWith('Korvo'), { timeout: 30000 });
+  // Closes the window the way a user would, through the WebDriver endpoint itself: the client's own
+  // helper insists on switching to another window afterwards, and there is none.
+  const closeWindow = () =>
+    fetch(`http://127.0.0.1:${port}/session/${browser.sessionId}/window`, { method: 'DELETE' });
+  // Ends the app the way a user does (closing its window, which writes a pending save and the
+  // window state), then the session and the driver.
   const stop = async () => {
+    try {
+      await closeWindow();
+      await appExited();
+    } catch {
+      // the window was already closed
+    }
     try {
       await browser.deleteSession();
     } catch {
-      // the app may already have gone
+      // the app has gone with its window
     }
     driver.kill('SIGTERM');
     await new Promise((done) => (driver.exitCode !== null ? done() : driver.once('exit', done)));
@@ -133,10 +145,6 @@ export async function startKorvo(profile, { binary = korvoBinary } = {}) {
     }
     throw new Error('Korvo did not exit');
   };
-  // Closes the window the way a user would, through the WebDriver endpoint itself: the client's own
-  // helper insists on switching to another window afterwards, and there is none.
-  const closeWindow = () =>
-    fetch(`http://127.0.0.1:${port}/session/${browser.sessionId}/window`, { method: 'DELETE' });
   return { browser, stop, appExited, closeWindow, output: () => output };
 }
 
