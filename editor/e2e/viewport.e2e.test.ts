@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { EVERY_KIND } from './fixtures';
+import type { Item } from '../src/document/types';
 import { openEditor, useBrowser, type EditorPage } from './harness';
 
 useBrowser();
@@ -146,5 +147,76 @@ describe('viewport input in the browser', () => {
     }
     await page.waitForTimeout(100);
     expect(await view(editor)).toMatchObject({ zoom: 1, panX: 0, panY: 0, targetPanX: 0, targetPanY: 0 });
+  });
+});
+
+describe('far-out overview', () => {
+  const spread: Item[] = [
+    { id: 'red', kind: 'node', x: 0, y: 0, w: 200, h: 200, title: 'Red', color: '#ef4444' },
+    { id: 'green', kind: 'node', x: 3000, y: 1500, w: 200, h: 200, title: 'Green', color: '#22c55e' },
+    { id: 'ghost', kind: 'node', x: 6000, y: 0, w: 200, h: 200, title: 'Ghost', color: '#06b6d4', hidden: true },
+  ];
+
+  /** Immediate zoom steps about the window centre until the zoom passes `target`, then the detail level settles. */
+  const zoomPast = async (e: EditorPage, target: number) => {
+    await e.store((s, goal) => {
+      const step = s.zoom > goal ? 1 : -1;
+      while (step > 0 ? window.__korvoStore!.getState().zoom > goal : window.__korvoStore!.getState().zoom < goal) {
+        window.__korvoStore!.getState().zoomBy(step, innerWidth / 2, innerHeight / 2, true);
+      }
+    }, target);
+    await e.page.waitForFunction((far) => document.getElementById('world')!.classList.contains('lod-tiny') === far, target < 0.12);
+  };
+
+  /** What is painted where: the overview bitmap's display, its pixel under each item, and whether item elements are rendered. */
+  const painted = (e: EditorPage) =>
+    e.page.evaluate(() => {
+      const canvas = document.getElementById('overview-raster') as HTMLCanvasElement;
+      const { zoom, panX, panY, items } = window.__korvoStore!.getState();
+      const box = canvas.getBoundingClientRect();
+      const pixelAt = (item: { x: number; y: number }) => {
+        if (canvas.width === 0 || box.width === 0) return null;
+        const px = Math.floor(((item.x + 100) * zoom + panX - box.left) * (canvas.width / box.width));
+        const py = Math.floor(((item.y + 100) * zoom + panY - box.top) * (canvas.height / box.height));
+        return [...canvas.getContext('2d')!.getImageData(px, py, 1, 1).data];
+      };
+      return {
+        overview: getComputedStyle(canvas).display,
+        pixels: Object.fromEntries(items.map((item) => [item.id, pixelAt(item)])),
+        itemsRendered: [...document.querySelectorAll('.board-item')].map((element) => element.checkVisibility()),
+      };
+    });
+
+  it('draws shown items into one bitmap far out instead of painting their elements, and the reverse at 100 %', async () => {
+    editor = await openEditor({ items: spread });
+    await zoomPast(editor, 0.1);
+    await editor.page.waitForFunction(() => (document.getElementById('overview-raster') as HTMLCanvasElement).width > 0);
+    const far = await painted(editor);
+    expect(far.overview).toBe('block');
+    expect(far.itemsRendered).toEqual([false, false]);
+    expect(far.pixels.red).toEqual([0xef, 0x44, 0x44, 255]);
+    expect(far.pixels.green).toEqual([0x22, 0xc5, 0x5e, 255]);
+    expect(far.pixels.ghost).toEqual([0, 0, 0, 0]);
+
+    await zoomPast(editor, 1);
+    const near = await painted(editor);
+    expect(near.overview).toBe('none');
+    expect(near.itemsRendered).toEqual([true, true]);
+  });
+
+  it('a click on an item drawn in the bitmap selects it; a click on empty space selects nothing', async () => {
+    editor = await openEditor({ items: spread });
+    await zoomPast(editor, 0.1);
+    await editor.page.waitForFunction(() => (document.getElementById('overview-raster') as HTMLCanvasElement).width > 0);
+    const at = (id: string) => editor.store((s, which) => {
+      const item = s.items.find((candidate) => candidate.id === which)!;
+      return { x: (item.x + 100) * s.zoom + s.panX, y: (item.y + 100) * s.zoom + s.panY };
+    }, id);
+    const ghost = await at('ghost');
+    await editor.page.mouse.click(ghost.x, ghost.y);
+    expect(await editor.store((s) => s.selectedIds)).toEqual([]);
+    const green = await at('green');
+    await editor.page.mouse.click(green.x, green.y);
+    expect(await editor.store((s) => s.selectedIds)).toEqual(['green']);
   });
 });

@@ -10,6 +10,7 @@ import { bindDotGrid } from './viewport/dotGrid';
 import { startDragPan } from './viewport/dragPan';
 import { startEasingLoop } from './viewport/easingLoop';
 import { useGestureState } from './viewport/gestureState';
+import { OverviewRaster } from './viewport/OverviewRaster';
 import { bindWorldTransform } from './viewport/worldTransform';
 import './canvas.css';
 
@@ -71,6 +72,7 @@ export function CanvasRoot(props: CanvasRootProps) {
       <div ref={gridRef} className="dot-grid" aria-hidden="true" />
       {props.hint && <div className="canvas-hint-layer">{props.hint}</div>}
       <div ref={worldRef} id="world" className="world-layer">
+        <OverviewRaster />
         <div id="elements-container" className="elements-container">
           <ItemsLayer />
         </div>
