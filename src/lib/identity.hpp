@@ -8,7 +8,6 @@ inline constexpr std::string_view product_name = "Korvo";
 inline constexpr std::string_view version = "1.2.1";
 inline constexpr std::string_view bundle_identifier = "com.korvo.desktop";
 
-inline constexpr std::string_view window_label = "main";
 inline constexpr std::string_view window_title = "Korvo";
 inline constexpr int initial_width = 1440;
 inline constexpr int initial_height = 900;

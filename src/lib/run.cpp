@@ -42,6 +42,7 @@ platform::ShellConfig make_shell_config(bool automation) {
     const bool development = build_kind == BuildKind::Development;
     platform::ShellConfig config;
     config.bundle_identifier = std::string(identity::bundle_identifier);
+    config.product_and_version = std::string(identity::product_name) + " " + std::string(identity::version);
     config.title = std::string(identity::window_title);
     config.initial_width = identity::initial_width;
     config.initial_height = identity::initial_height;

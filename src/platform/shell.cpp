@@ -144,7 +144,7 @@ std::expected<void, std::string> run_shell(const ShellConfig& config) {
     }
     auto folders = resolve_app_folders(config.bundle_identifier);
     if (folders) install_logging(folders->logs);
-    log_record("INFO", "shell", "Korvo starting");
+    log_record("INFO", "shell", config.product_and_version + " starting");
 
     ShellSession session{&config};
     WebKitWebContext* context = make_context(folders ? &*folders : nullptr);
@@ -170,7 +170,7 @@ std::expected<void, std::string> run_shell(const ShellConfig& config) {
     webkit_web_view_load_uri(session.view, config.start_url.c_str());
     gtk_main();
     if (config.shutdown_hook) config.shutdown_hook();
-    log_record("INFO", "shell", "Korvo stopped");
+    log_record("INFO", "shell", config.product_and_version + " stopped");
     return {};
 }
 

@@ -23,6 +23,7 @@ struct ServedPage {
 // Everything the shell needs to know about the application; the platform layer knows no rules.
 struct ShellConfig {
     std::string bundle_identifier;
+    std::string product_and_version;  // for the log, e.g. "Korvo 1.2.1"
     std::string title;
     int initial_width = 0;
     int initial_height = 0;
