@@ -114,21 +114,6 @@ fs::path bench_folder() {
     return folder;
 }
 
-// A save of a board that already has a file and five backups: check, rotation (copy), write,
-// file and folder sync, rename.
-void Save(benchmark::State& state) {
-    const std::string& text = board(static_cast<std::size_t>(state.range(0)) * MB, kCards);
-    fs::path file = bench_folder() / "korvo_board_v1.json";
-    for (int i = 0; i < 6; ++i) (void)save_board(file, text);
-    for (auto _ : state) {
-        auto result = save_board(file, text);
-        if (!result) state.SkipWithError(result.error().display().c_str());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    fs::remove_all(file.parent_path());
-}
-BENCHMARK(Save)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 void Load(benchmark::State& state) {
     const std::string& text = board(static_cast<std::size_t>(state.range(0)) * MB, kCards);
     fs::path file = bench_folder() / "korvo_board_v1.json";
@@ -203,7 +188,7 @@ void SaveOnto(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     fs::remove_all(file.parent_path());
 }
-BENCHMARK(SaveOnto)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveOnto)->Arg(1)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The rotation's copy on its own: the board file copied to a backup that does not exist yet.
 void BackupCopy(benchmark::State& state) {

@@ -1,19 +1,18 @@
 // Sticky note: a grip strip that always drags the note, a colour palette and the note's text.
 
-import { memo, useContext, type MouseEvent } from 'react';
+import { memo } from 'react';
 import { editorStore } from '../canvasStore';
 import { EditableText } from '../text/EditableText';
 import { ItemFrame } from './ItemFrame';
-import { ItemGesturesContext } from './itemGestures';
-import { beginEditing, endEditing, isPassiveTool, type ItemViewProps } from './itemProps';
+import { endEditing, isPassiveTool, type ItemViewProps } from './itemProps';
 import { ACCENT, STICKY_COLOURS } from './palettes';
 import { isDarkSurface, stickyInk } from './readableText';
 import { SwatchGrid } from './SwatchGrid';
 import { usePopover } from './usePopover';
+import { useTextBlockPresses } from './useTextBlockPresses';
 import './stickyNote.css';
 
 export const StickyNote = memo(function StickyNote({ item, selected, tool, editing }: ItemViewProps) {
-  const gestures = useContext(ItemGesturesContext);
   const active = !isPassiveTool(tool);
   const palette = usePopover(active && !item.locked);
   const colour = item.bg || ACCENT;
@@ -21,20 +20,8 @@ export const StickyNote = memo(function StickyNote({ item, selected, tool, editi
   const text = item.text ?? '';
   const editable = editing && !item.locked;
 
-  const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
-    if (event.button !== 0) return;
-    // While the text is edited only the strip drags the note.
-    if (editable && !(event.target as Element).closest('.sticky-note__strip')) {
-      event.stopPropagation();
-      return;
-    }
-    gestures.pressItem(event, item);
-  };
-
-  const onDoubleClick = (event: MouseEvent) => {
-    event.stopPropagation();
-    if (!item.locked && active) beginEditing(item.id, item.id);
-  };
+  // While the text is edited only the strip drags the note.
+  const { onMouseDown, onDoubleClick } = useTextBlockPresses(item, editable, active, '.sticky-note__strip');
 
   return (
     <ItemFrame

@@ -1,37 +1,24 @@
 // Rich text box: a highlighted block of styled text that may hold lists and links.
 
-import { memo, useContext, type MouseEvent } from 'react';
+import { memo } from 'react';
 import { editorStore } from '../canvasStore';
 import { EditableText } from '../text/EditableText';
 import { ItemFrame } from './ItemFrame';
-import { ItemGesturesContext } from './itemGestures';
-import { beginEditing, endEditing, isPassiveTool, type ItemViewProps } from './itemProps';
+import { endEditing, isPassiveTool, type ItemViewProps } from './itemProps';
 import { ACCENT } from './palettes';
 import { textItemLook } from './textItemStyle';
+import { useTextBlockPresses } from './useTextBlockPresses';
 import './textItem.css';
 
 // Accent-coloured links would vanish on the default accent highlight; there they take the text colour.
 const sameAsAccent = (highlight: string | undefined) => (highlight ?? ACCENT).toLowerCase() === ACCENT;
 
 export const TextItem = memo(function TextItem({ item, selected, tool, editing }: ItemViewProps) {
-  const gestures = useContext(ItemGesturesContext);
   const active = !isPassiveTool(tool);
   const editable = editing && !item.locked;
   const look = textItemLook(item);
 
-  const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
-    if (event.button !== 0) return;
-    if (editable) {
-      event.stopPropagation();
-      return;
-    }
-    gestures.pressItem(event, item);
-  };
-
-  const onDoubleClick = (event: MouseEvent) => {
-    event.stopPropagation();
-    if (!item.locked && active) beginEditing(item.id, item.id);
-  };
+  const { onMouseDown, onDoubleClick } = useTextBlockPresses(item, editable, active);
 
   return (
     <ItemFrame
