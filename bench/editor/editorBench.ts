@@ -2,8 +2,8 @@
 
 import { layoutMindMaps } from '../../editor/src/agents/mindMapLayout';
 import { serialiseProject } from '../../editor/src/document/serialise';
-import type { Connection, Item, ProjectState } from '../../editor/src/document/types';
 import { createBoardStore } from '../../editor/src/store/createBoardStore';
+import { project } from '../../editor/src/store/fixtureProject';
 import type { StoreEnv } from '../../editor/src/store/env';
 import { mixedBoard, mixedTree, seeded, sharedLattice } from './fixtures';
 
@@ -19,17 +19,6 @@ const env: StoreEnv = {
   body: () => null,
 };
 
-function project(items: Item[], connections: Connection[]): ProjectState {
-  return {
-    projectName: 'Bench',
-    boards: [{ id: 'board-1', name: 'Board 1', items, connections, panX: 0, panY: 0, zoom: 1 }],
-    activeBoardId: 'board-1',
-    items,
-    connections,
-    title: 'Board 1',
-    theme: 'dark',
-  };
-}
 
 // With node --expose-gc, garbage of earlier runs is collected before each timed call, so that one
 // call does not pay for another's garbage.

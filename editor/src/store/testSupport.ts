@@ -2,8 +2,9 @@
 // clock the test controls.
 
 import { vi } from 'vitest';
-import type { Connection, Item, ProjectState } from '../document/types';
+import type { Connection, Item } from '../document/types';
 import { createBoardStore } from './createBoardStore';
+import { project } from './fixtureProject';
 import type { StoreEnv } from './env';
 
 export class MemoryStorage implements Storage {
@@ -57,18 +58,6 @@ export function testPage(options: { native?: boolean } = {}): TestPage {
     body: () => document.body,
   };
   return page;
-}
-
-export function project(items: Item[] = [], connections: Connection[] = []): ProjectState {
-  return {
-    projectName: 'Project 1',
-    boards: [{ id: 'board-1', name: 'Board 1', items, connections, panX: 0, panY: 0, zoom: 1 }],
-    activeBoardId: 'board-1',
-    items,
-    connections,
-    title: 'Board 1',
-    theme: 'dark',
-  };
 }
 
 export function testStore(items: Item[] = [], connections: Connection[] = [], page: TestPage = testPage()) {
