@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { useShallow } from 'zustand/react/shallow';
 import { isNative } from './bridge';
 import { CanvasRoot } from './canvas/CanvasRoot';
+import { ConnectionLayer } from './canvas/connections/ConnectionLayer';
 import { useEditorStore } from './store/store';
 
 export interface AppProps {
@@ -37,5 +38,5 @@ function BoardStatus({ loaded }: AppProps) {
 }
 
 export function App({ loaded }: AppProps) {
-  return <CanvasRoot chrome={<BoardStatus loaded={loaded} />} />;
+  return <CanvasRoot connectionLayer={<ConnectionLayer />} chrome={<BoardStatus loaded={loaded} />} />;
 }

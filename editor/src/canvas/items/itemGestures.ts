@@ -2,6 +2,7 @@
 // the default selects the pressed item and starts connections from handles.
 
 import { createContext, type MouseEvent } from 'react';
+import { anchorPoint } from '../../document/connectionGeometry';
 import type { AnchorSide, Item } from '../../document/types';
 import { editorStore } from '../canvasStore';
 
@@ -12,22 +13,6 @@ export interface ItemGestures {
   pressItem(event: MouseEvent, item: Item): void;
   /** A press on one of a node card's connection handles; consumed. */
   pressHandle(event: MouseEvent, item: Item, side: HandleSide): void;
-}
-
-/** Midpoint of one side of an item's box, in world units. */
-export function sideMidpoint(item: Item, side: HandleSide): { x: number; y: number } {
-  const w = item.w || 200;
-  const h = item.h || 200;
-  switch (side) {
-    case 'top':
-      return { x: item.x + w / 2, y: item.y };
-    case 'right':
-      return { x: item.x + w, y: item.y + h / 2 };
-    case 'bottom':
-      return { x: item.x + w / 2, y: item.y + h };
-    case 'left':
-      return { x: item.x, y: item.y + h / 2 };
-  }
 }
 
 const PASSIVE_TOOLS = new Set(['hand', 'eraser']);
@@ -43,7 +28,7 @@ export const selectOnPress: ItemGestures = {
     if (event.button !== 0 || PASSIVE_TOOLS.has(state.tool)) return;
     event.stopPropagation();
     event.preventDefault();
-    const anchor = sideMidpoint(item, side);
+    const anchor = anchorPoint(item, side);
     state.startConnecting(item.id, side, anchor.x, anchor.y);
   },
 };

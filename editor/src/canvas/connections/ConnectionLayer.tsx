@@ -1,0 +1,43 @@
+// Every drawable connection and the connection being dragged, in one world-unit vector layer above
+// the items. It reads only the fields it draws from, so pan and zoom never re-render it.
+
+import { useMemo } from 'react';
+import { useShallow } from 'zustand/react/shallow';
+import type { Item } from '../../document/types';
+import { useEditor } from '../canvasStore';
+import { drawableConnections } from '../connectionVisibility';
+import { ConnectionMarkers } from './ConnectionMarkers';
+import { ConnectionPreview } from './ConnectionPreview';
+import { ConnectionView } from './ConnectionView';
+import './connections.css';
+
+export function ConnectionLayer() {
+  const { items, connections, selectedConnectionId, activeConnecting } = useEditor(
+    useShallow((state) => ({
+      items: state.items,
+      connections: state.connections,
+      selectedConnectionId: state.selectedConnectionId,
+      activeConnecting: state.activeConnecting,
+    })),
+  );
+  const byId = useMemo(() => new Map<string, Item>(items.map((item) => [item.id, item])), [items]);
+  const drawable = useMemo(() => drawableConnections(items, connections), [items, connections]);
+
+  if (connections.length === 0 && !activeConnecting) return null;
+
+  return (
+    <svg className="connection-layer__drawing" width={1} height={1} overflow="visible">
+      <ConnectionMarkers />
+      {drawable.map((connection) => (
+        <ConnectionView
+          key={connection.id}
+          connection={connection}
+          from={byId.get(connection.fromId)!}
+          to={byId.get(connection.toId)!}
+          selected={connection.id === selectedConnectionId}
+        />
+      ))}
+      {activeConnecting && <ConnectionPreview drag={activeConnecting} items={items} />}
+    </svg>
+  );
+}
