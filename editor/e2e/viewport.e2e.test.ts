@@ -201,7 +201,11 @@ describe('far-out overview', () => {
     await zoomPast(editor, 1);
     const near = await painted(editor);
     expect(near.overview).toBe('none');
-    expect(near.itemsRendered).toEqual([true, true]);
+    // Back at 100 % the red card by the window is rendered again; the green one, far outside it, is not.
+    expect(near.itemsRendered).toEqual([true, false]);
+    await editor.store((s) => s.panBy(-2600, -1300));
+    await editor.page.waitForFunction(() => document.querySelector('[data-id="green"]')!.checkVisibility());
+    expect((await painted(editor)).itemsRendered).toEqual([false, true]);
   });
 
   it('a click on an item drawn in the bitmap selects it; a click on empty space selects nothing', async () => {

@@ -5,6 +5,8 @@
 import { useLayoutEffect, useRef, type MouseEvent, type ReactNode } from 'react';
 import { editorStore } from './canvasStore';
 import { ItemsLayer } from './items/ItemsLayer';
+import { bindOffscreenCulling } from './items/offscreenCulling';
+import { installItemShadows } from './items/shadowSprites';
 import { bindViewportInput } from './viewport/bindViewportInput';
 import { bindDotGrid } from './viewport/dotGrid';
 import { startDragPan } from './viewport/dragPan';
@@ -44,12 +46,15 @@ export function CanvasRoot(props: CanvasRootProps) {
   const rootRef = useRef<HTMLDivElement>(null);
   const gridRef = useRef<HTMLDivElement>(null);
   const worldRef = useRef<HTMLDivElement>(null);
+  const itemsRef = useRef<HTMLDivElement>(null);
   const { panning, spaceHeld } = useGestureState();
 
   useLayoutEffect(() => {
+    installItemShadows();
     const unbind = [
       bindWorldTransform(worldRef.current!, editorStore),
       bindDotGrid(gridRef.current!, editorStore),
+      bindOffscreenCulling(itemsRef.current!, editorStore),
       bindToolClass(rootRef.current!),
       bindViewportInput(rootRef.current!),
       startEasingLoop(editorStore),
@@ -73,7 +78,7 @@ export function CanvasRoot(props: CanvasRootProps) {
       {props.hint && <div className="canvas-hint-layer">{props.hint}</div>}
       <div ref={worldRef} id="world" className="world-layer">
         <OverviewRaster />
-        <div id="elements-container" className="elements-container">
+        <div ref={itemsRef} id="elements-container" className="elements-container">
           <ItemsLayer />
         </div>
         {props.connectionLayer && <div className="connection-layer">{props.connectionLayer}</div>}

@@ -1,25 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { EditorStore } from '../../store/types';
+import { fakeStore } from '../fakeStore';
 import { bindDotGrid } from './dotGrid';
 import { bindWorldTransform } from './worldTransform';
-
-/** Just enough of the store for the bindings: state, replacement and change notification. */
-function fakeStore(initial: Partial<EditorStore>) {
-  let state = { zoom: 1, panX: 0, panY: 0, theme: 'dark', ...initial } as EditorStore;
-  const listeners = new Set<(next: EditorStore, previous: EditorStore) => void>();
-  return {
-    getState: () => state,
-    subscribe(listener: (next: EditorStore, previous: EditorStore) => void) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-    set(patch: Partial<EditorStore>) {
-      const previous = state;
-      state = { ...state, ...patch };
-      listeners.forEach((listener) => listener(state, previous));
-    },
-  };
-}
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());

@@ -18,6 +18,9 @@ export const DETAIL_LEVELS = [
   { below: 0.3, className: 'lod-small' },
 ] as const;
 
+/** The far-out level, where the overview bitmap stands in for the item elements. */
+export const OVERVIEW_LEVEL = DETAIL_LEVELS[0];
+
 export function detailClasses(zoom: number): string[] {
   return DETAIL_LEVELS.filter((level) => zoom < level.below).map((level) => level.className);
 }
