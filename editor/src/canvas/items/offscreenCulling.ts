@@ -9,13 +9,9 @@
 
 import type { Item } from '../../document/types';
 import type { EditorStore } from '../../store/types';
+import type { StoreLike } from '../canvasStore';
 import { safeZoom } from '../viewport/safeView';
 import { OVERVIEW_LEVEL } from '../viewport/worldTransform';
-
-interface StoreLike {
-  getState(): EditorStore;
-  subscribe(listener: (state: EditorStore, previous: EditorStore) => void): () => void;
-}
 
 export interface WorldRect {
   left: number;

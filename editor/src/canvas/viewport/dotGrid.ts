@@ -1,12 +1,8 @@
 // The dot grid behind the world: one repeated background whose translation stays below one tile.
 
 import type { EditorStore } from '../../store/types';
+import type { StoreLike } from '../canvasStore';
 import { GRID_DOT_COLOUR, gridMetrics, gridOffset, type GridMetrics } from './gridMath';
-
-interface StoreLike {
-  getState(): EditorStore;
-  subscribe(listener: (state: EditorStore, previous: EditorStore) => void): () => void;
-}
 
 function writeTile(layer: HTMLElement, metrics: GridMetrics, theme: EditorStore['theme']): void {
   const { spacing: g, radius: r, bleed: b } = metrics;

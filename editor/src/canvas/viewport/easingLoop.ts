@@ -1,12 +1,7 @@
 // Runs the view easing one animation frame at a time while the view has not reached its target.
 
-import type { EditorStore } from '../../store/types';
+import type { StoreLike } from '../canvasStore';
 import { isUnsettled } from '../../store/viewMath';
-
-interface StoreLike {
-  getState(): EditorStore;
-  subscribe(listener: (state: EditorStore, previous: EditorStore) => void): () => void;
-}
 
 const FIRST_FRAME_MS = 16;
 const MAX_FRAME_MS = 64;

@@ -3,12 +3,8 @@
 // again so that text and vectors are rasterised sharply. The level-of-detail class changes at rest too.
 
 import type { EditorStore } from '../../store/types';
+import type { StoreLike } from '../canvasStore';
 import { safePan, safeZoom } from './safeView';
-
-interface StoreLike {
-  getState(): EditorStore;
-  subscribe(listener: (state: EditorStore, previous: EditorStore) => void): () => void;
-}
 
 const CRISP_AFTER_MS = 140;
 
