@@ -25,6 +25,14 @@ function indexOf(items: readonly Item[]): Map<string, number> | null {
   return index;
 }
 
+/** The item with this id, found through the array's index (a scan where ids repeat). */
+export function findItem(items: readonly Item[], id: string): Item | undefined {
+  const index = indexOf(items);
+  if (index === null) return items.find((item) => item.id === id);
+  const position = index.get(id);
+  return position === undefined ? undefined : items[position];
+}
+
 /**
  * The items with each listed item passed through `update` (which returns the item itself when it
  * leaves it unchanged), or null when nothing changed.

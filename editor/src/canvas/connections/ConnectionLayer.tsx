@@ -3,7 +3,7 @@
 
 import { useMemo } from 'react';
 import { useShallow } from 'zustand/react/shallow';
-import type { Item } from '../../document/types';
+import { findItem } from '../../store/itemIndex';
 import { useEditor } from '../canvasStore';
 import { drawableConnections } from '../connectionVisibility';
 import { ConnectionMarkers } from './ConnectionMarkers';
@@ -20,7 +20,6 @@ export function ConnectionLayer() {
       activeConnecting: state.activeConnecting,
     })),
   );
-  const byId = useMemo(() => new Map<string, Item>(items.map((item) => [item.id, item])), [items]);
   const drawable = useMemo(() => drawableConnections(items, connections), [items, connections]);
 
   if (connections.length === 0 && !activeConnecting) return null;
@@ -32,8 +31,8 @@ export function ConnectionLayer() {
         <ConnectionView
           key={connection.id}
           connection={connection}
-          from={byId.get(connection.fromId)!}
-          to={byId.get(connection.toId)!}
+          from={findItem(items, connection.fromId)!}
+          to={findItem(items, connection.toId)!}
           selected={connection.id === selectedConnectionId}
         />
       ))}

@@ -2,12 +2,13 @@
 // the body text, and connection handles shown around it while it is hovered or selected.
 
 import { memo, useContext, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
+import { ACCENT_COLOR } from '../../document/types';
 import { editorStore } from '../canvasStore';
 import { EditableText } from '../text/EditableText';
 import { CrossIcon, PlusIcon } from './icons';
 import { ItemGesturesContext, type HandleSide } from './itemGestures';
 import { beginEditing, endEditing, isPassiveTool, type ItemViewProps } from './itemProps';
-import { ACCENT, NODE_COLOURS } from './palettes';
+import { NODE_COLOURS } from './palettes';
 import { nodeInk } from './readableText';
 import { SwatchGrid } from './SwatchGrid';
 import { useHoverRelease } from './useHoverRelease';
@@ -32,7 +33,7 @@ export const NodeCard = memo(function NodeCard({ item, selected, tool, editing, 
   const [titleDraft, setTitleDraft] = useState<string | null>(null);
   const titleOpen = useRef(false);
 
-  const colour = item.color || item.bg || ACCENT;
+  const colour = item.color || item.bg || ACCENT_COLOR;
   const ink = nodeInk(colour);
   const text = item.text ?? '';
   const editable = editing && !item.locked;

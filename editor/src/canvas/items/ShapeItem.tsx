@@ -1,12 +1,12 @@
 // Shapes and freehand strokes: one vector path stretched to the item's box.
 
 import { memo, useContext, useEffect, useState, type MouseEvent } from 'react';
+import { ACCENT_COLOR } from '../../document/types';
 import { editorStore } from '../canvasStore';
 import { EditableText } from '../text/EditableText';
 import { ItemFrame } from './ItemFrame';
 import { ItemGesturesContext } from './itemGestures';
 import { beginEditing, endEditing, isPassiveTool, type ItemViewProps } from './itemProps';
-import { ACCENT } from './palettes';
 import { shapeFillInk } from './readableText';
 import './shapeItem.css';
 
@@ -58,7 +58,7 @@ export const ShapeItem = memo(function ShapeItem({ item, selected, tool, editing
     >
       <svg className="shape-item__drawing" viewBox={`0 0 ${svgW} ${svgH}`} preserveAspectRatio="none" width="100%" height="100%">
         {selected && lineLike && (
-          <path className="shape-item__glow" d={item.d} fill="none" stroke={ACCENT} strokeWidth={(item.strokeWidth ?? 2) + 6} strokeOpacity={0.65} />
+          <path className="shape-item__glow" d={item.d} fill="none" stroke={ACCENT_COLOR} strokeWidth={(item.strokeWidth ?? 2) + 6} strokeOpacity={0.65} />
         )}
         <path
           d={item.d}

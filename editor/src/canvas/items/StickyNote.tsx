@@ -1,11 +1,12 @@
 // Sticky note: a grip strip that always drags the note, a colour palette and the note's text.
 
 import { memo } from 'react';
+import { ACCENT_COLOR } from '../../document/types';
 import { editorStore } from '../canvasStore';
 import { EditableText } from '../text/EditableText';
 import { ItemFrame } from './ItemFrame';
 import { endEditing, isPassiveTool, type ItemViewProps } from './itemProps';
-import { ACCENT, STICKY_COLOURS } from './palettes';
+import { STICKY_COLOURS } from './palettes';
 import { isDarkSurface, stickyInk } from './readableText';
 import { SwatchGrid } from './SwatchGrid';
 import { usePopover } from './usePopover';
@@ -15,7 +16,7 @@ import './stickyNote.css';
 export const StickyNote = memo(function StickyNote({ item, selected, tool, editing }: ItemViewProps) {
   const active = !isPassiveTool(tool);
   const palette = usePopover(active && !item.locked);
-  const colour = item.bg || ACCENT;
+  const colour = item.bg || ACCENT_COLOR;
   const ink = stickyInk(colour);
   const text = item.text ?? '';
   const editable = editing && !item.locked;

@@ -1,17 +1,17 @@
 // Rich text box: a highlighted block of styled text that may hold lists and links.
 
 import { memo } from 'react';
+import { ACCENT_COLOR } from '../../document/types';
 import { editorStore } from '../canvasStore';
 import { EditableText } from '../text/EditableText';
 import { ItemFrame } from './ItemFrame';
 import { endEditing, isPassiveTool, type ItemViewProps } from './itemProps';
-import { ACCENT } from './palettes';
 import { textItemLook } from './textItemStyle';
 import { useTextBlockPresses } from './useTextBlockPresses';
 import './textItem.css';
 
 // Accent-coloured links would vanish on the default accent highlight; there they take the text colour.
-const sameAsAccent = (highlight: string | undefined) => (highlight ?? ACCENT).toLowerCase() === ACCENT;
+const sameAsAccent = (highlight: string | undefined) => (highlight ?? ACCENT_COLOR).toLowerCase() === ACCENT_COLOR;
 
 export const TextItem = memo(function TextItem({ item, selected, tool, editing }: ItemViewProps) {
   const active = !isPassiveTool(tool);

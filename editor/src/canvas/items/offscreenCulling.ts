@@ -8,6 +8,7 @@
 // frames until then would stall the view.
 
 import type { Item } from '../../document/types';
+import { findItem } from '../../store/itemIndex';
 import type { EditorStore } from '../../store/types';
 import type { StoreLike } from '../canvasStore';
 import { safeZoom } from '../viewport/safeView';
@@ -56,16 +57,6 @@ function contains(outer: WorldRect, inner: WorldRect): boolean {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
 
-const byIdCache = new WeakMap<readonly Item[], Map<string, Item>>();
-function itemsById(items: readonly Item[]): Map<string, Item> {
-  let map = byIdCache.get(items);
-  if (!map) {
-    map = new Map(items.map((item) => [item.id, item]));
-    byIdCache.set(items, map);
-  }
-  return map;
-}
-
 /** Keeps the item elements under `container` culled to the window; returns the unbinding function. */
 export function bindOffscreenCulling(container: HTMLElement, store: StoreLike): () => void {
   let covered: WorldRect | null = null;
@@ -79,11 +70,10 @@ export function bindOffscreenCulling(container: HTMLElement, store: StoreLike): 
     const overview = container.parentElement?.classList.contains(OVERVIEW_LEVEL.className) ?? false;
     const farOut = safeZoom(state.zoom) < OVERVIEW_LEVEL.below;
     covered = overview ? EVERYWHERE : windowInWorld(state, width, height, MARGIN_SHARE * Math.max(width, height));
-    const byId = itemsById(state.items);
     const focused = document.activeElement;
     for (const element of container.children) {
       const id = (element as HTMLElement).dataset.id;
-      const item = id === undefined ? undefined : byId.get(id);
+      const item = id === undefined ? undefined : findItem(state.items, id);
       if (!item) continue;
       const shown = !element.hasAttribute(CULLED_ATTRIBUTE);
       // Taking an element out of rendering would end the typing that goes on inside it.

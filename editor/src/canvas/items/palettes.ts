@@ -26,5 +26,3 @@ export const STICKY_COLOURS: readonly Swatch[] = [
   { name: 'Cream', value: '#f8fafc' },
   { name: 'Obsidian', value: '#27272a' },
 ];
-
-export const ACCENT = '#b289ef';

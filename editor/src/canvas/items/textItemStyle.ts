@@ -1,9 +1,8 @@
 // Typography and direction of a text item, from its record.
 
 import type { CSSProperties } from 'react';
-import type { Item } from '../../document/types';
+import { ACCENT_COLOR, type Item } from '../../document/types';
 import { containsArabicScript } from '../text/textDirection';
-import { ACCENT } from './palettes';
 
 export interface TextItemLook {
   direction: 'auto' | 'rtl';
@@ -23,7 +22,7 @@ export function textItemLook(item: Item): TextItemLook {
     fontStyle: item.italic ? 'italic' : undefined,
     textDecorationLine: decorations || undefined,
     color: item.color ?? '#09090b',
-    background: item.highlight ?? ACCENT,
+    background: item.highlight ?? ACCENT_COLOR,
     lineHeight: rtl ? 1.55 : 1.35,
     textAlign: align ?? 'start',
   };

@@ -3,9 +3,8 @@
 // layer's transform moves like any item, and the item elements stop being painted. The bitmap is
 // redrawn only when the items or the theme change.
 
-import type { Item, Theme } from '../../document/types';
+import { ACCENT_COLOR, type Item, type Theme } from '../../document/types';
 import { backingExtent, type Extent } from '../items/worldBacking';
-import { ACCENT } from '../items/palettes';
 import { DETAIL_LEVELS } from './worldTransform';
 
 /** The bitmap is shown only below this zoom, so finer resolution than this would never be seen. */
@@ -68,11 +67,11 @@ function itemBox(item: Item, defaultW: number, defaultH: number): MarkBase {
 function markFor(item: Item, theme: Theme): OverviewMark | null {
   switch (item.kind) {
     case 'node':
-      return { ...itemBox(item, 200, 200), shape: 'box', radius: 20, fill: item.color || item.bg || ACCENT, outline: null };
+      return { ...itemBox(item, 200, 200), shape: 'box', radius: 20, fill: item.color || item.bg || ACCENT_COLOR, outline: null };
     case 'sticky':
-      return { ...itemBox(item, 220, 220), shape: 'box', radius: 16, fill: item.bg || ACCENT, outline: null };
+      return { ...itemBox(item, 220, 220), shape: 'box', radius: 16, fill: item.bg || ACCENT_COLOR, outline: null };
     case 'text':
-      return { ...itemBox(item, 200, 60), shape: 'box', radius: 12, fill: item.highlight ?? ACCENT, outline: null };
+      return { ...itemBox(item, 200, 60), shape: 'box', radius: 12, fill: item.highlight ?? ACCENT_COLOR, outline: null };
     case 'image':
       return { ...itemBox(item, 200, 200), shape: 'box', radius: 0, fill: IMAGE_TONE, outline: null };
     case 'board':
