@@ -6,14 +6,13 @@
 // current path counts only with its own height, and a child placed by an earlier sibling's subtree
 // is placed again in its own turn (the later position wins).
 
+import { MISSING_SIZE } from '../document/itemKinds';
 import type { Connection, Item } from '../document/types';
 import { bandReuse, buildGraph } from './mindMapGraph';
 
 export const BAND_GAP = 28;
 export const LEVEL_GAP = 90;
 export const TREE_GAP = 60;
-const DEFAULT_CARD_W = 240;
-const DEFAULT_CARD_H = 140;
 
 export interface CardPosition {
   id: string;
@@ -33,8 +32,8 @@ export function layoutMindMaps(items: Item[], connections: Connection[]): CardPo
   const graph = buildGraph(cards, connections);
   const { first, childList, incoming } = graph;
   const { acyclic, settled } = bandReuse(graph);
-  const w = cards.map((card) => card.w || DEFAULT_CARD_W);
-  const h = cards.map((card) => card.h || DEFAULT_CARD_H);
+  const w = cards.map((card) => card.w || MISSING_SIZE.layoutCard.w);
+  const h = cards.map((card) => card.h || MISSING_SIZE.layoutCard.h);
   const ownBand = (v: number) => h[v] + BAND_GAP;
 
   const placed = new Uint8Array(n);

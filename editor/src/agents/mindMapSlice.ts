@@ -1,6 +1,8 @@
 // Growing mind maps from a card (a child to the right, a sibling below) and the tidy layout.
 
 import { newItemId } from '../document/ids';
+import { sizeOr } from '../document/itemBounds';
+import { CREATED } from '../document/itemKinds';
 import { ACCENT_COLOR, type AnchorSide, type Connection, type Item } from '../document/types';
 import type { Slice } from '../store/context';
 import type { MindMapOperations } from '../store/types';
@@ -13,8 +15,7 @@ const STICKY_CHILD_BG = '#FFF7AE';
 
 /** Width and height of a card for quick creation, and so of the cards made next to it. */
 function quickSize(card: Item): { w: number; h: number } {
-  const fallback = card.kind === 'sticky' ? 220 : 200;
-  return { w: card.w || fallback, h: card.h || fallback };
+  return sizeOr(card, card.kind === 'sticky' ? CREATED.sticky : CREATED.node);
 }
 
 /** A new card next to `card`: same kind, size and colours. */

@@ -4,6 +4,7 @@
 
 import { newItemId } from '../document/ids';
 import { isRecord } from '../document/boards';
+import { CREATED } from '../document/itemKinds';
 import type { Item, Point } from '../document/types';
 import type { EditorStore } from '../store/types';
 
@@ -16,8 +17,6 @@ export interface MindMapDescription {
 }
 
 export const BRANCH_PALETTE = ['#b289ef', '#06b6d4', '#22c55e', '#f97316', '#ec4899'];
-const NODE_W = 220;
-const NODE_H = 160;
 const LEVEL_STEP = 310;
 const SIBLING_STEP = 210;
 
@@ -55,8 +54,7 @@ export function buildMindMap(store: TreeStore, root: MindMapDescription, origin:
       kind: 'node',
       x: rootX + LEVEL_STEP * depth,
       y,
-      w: NODE_W,
-      h: NODE_H,
+      ...CREATED.mindMapCard,
       title: text(description.title, 'Topic'),
       text: typeof description.text === 'string' ? description.text : '',
       color,

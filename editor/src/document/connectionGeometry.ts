@@ -2,6 +2,8 @@
 // geometry: the canvas, export and agent commands recompute both from the items' current boxes, so
 // a connection follows its ends wherever they move.
 
+import { sizeOr } from './itemBounds';
+import { kindOf } from './itemKinds';
 import type { AnchorSide, Item, Point } from './types';
 
 export type FixedSide = Exclude<AnchorSide, 'auto'>;
@@ -17,8 +19,6 @@ export interface ConnectionCurve {
   mid: Point;
 }
 
-// A node card's handles sit this far outside its box, and connections start where the handles are.
-const NODE_ANCHOR_OFFSET = 12;
 const MIN_HANDLE = 30;
 const MAX_HANDLE = 180;
 const HANDLE_SHARE = 0.45;
@@ -35,16 +35,10 @@ export function fixedSide(side: string): FixedSide {
   return side === 'top' || side === 'bottom' || side === 'left' ? side : 'right';
 }
 
-/** The box an anchor is computed on, with the defaults for items that carry no size. */
-function anchorBox(item: Item) {
-  const fallback = item.kind === 'node' ? 200 : item.kind === 'sticky' ? 220 : null;
-  return { w: item.w || fallback || 150, h: item.h || fallback || 100 };
-}
-
-/** The centre an automatic side is aimed at; the far item's defaults differ from the near one's. */
+/** The centre an automatic side is aimed at; the far item's stand-in size differs from the near one's. */
 function facingCentre(item: Item): Point {
-  const node = item.kind === 'node';
-  return { x: item.x + (item.w || (node ? 200 : 240)) / 2, y: item.y + (item.h || (node ? 200 : 140)) / 2 };
+  const { w, h } = sizeOr(item, kindOf(item).facing);
+  return { x: item.x + w / 2, y: item.y + h / 2 };
 }
 
 /** Decides "auto" by the larger of the horizontal and vertical distance to the opposite centre. */
@@ -59,10 +53,12 @@ function facingSide(centre: Point, opposite: Item | undefined): FixedSide {
 
 /** The point where a connection meets `item` on `side`; "auto" faces `opposite`. */
 export function anchorPoint(item: Item, side: AnchorSide, opposite?: Item): Anchor {
-  const { w, h } = anchorBox(item);
+  const kind = kindOf(item);
+  const { w, h } = sizeOr(item, kind.anchor);
   const centre = { x: item.x + w / 2, y: item.y + h / 2 };
   const resolved = side === 'auto' ? facingSide(centre, opposite) : fixedSide(side);
-  const m = item.kind === 'node' ? NODE_ANCHOR_OFFSET : 0;
+  // A node card's handles sit outside its box, and connections start where the handles are.
+  const m = kind.anchorOffset;
   switch (resolved) {
     case 'top':
       return { x: centre.x, y: item.y - m, side: resolved };

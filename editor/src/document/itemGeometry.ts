@@ -14,8 +14,3 @@ export function shiftItem(item: Item, dx: number, dy: number): Item {
   if (item.controlPoints) moved.controlPoints = item.controlPoints.map((p) => shiftPoint(p, dx, dy));
   return moved;
 }
-
-/** Items are treated as 200 by 150 where a size is missing (fitting, hit testing). */
-export function itemSize(item: Item): { w: number; h: number } {
-  return { w: item.w || 200, h: item.h || 150 };
-}

@@ -1,7 +1,7 @@
 // Arithmetic of the canvas view: screen = world × zoom + pan. Pure functions over the six view
 // fields, shared by the store, the canvas and export.
 
-import { itemSize } from '../document/itemGeometry';
+import { gestureBox } from '../document/itemBounds';
 import type { Item } from '../document/types';
 import type { ViewFields } from './types';
 
@@ -60,7 +60,7 @@ export function fitView(items: Item[], window: { width: number; height: number }
   let maxX = -Infinity;
   let maxY = -Infinity;
   for (const item of items) {
-    const { w, h } = itemSize(item);
+    const { w, h } = gestureBox(item);
     minX = Math.min(minX, item.x);
     minY = Math.min(minY, item.y);
     maxX = Math.max(maxX, item.x + w);

@@ -2,7 +2,8 @@
 // the body text, and connection handles shown around it while it is hovered or selected.
 
 import { memo, useContext, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
-import { ACCENT_COLOR } from '../../document/types';
+import { drawnBox } from '../../document/itemBounds';
+import { nodeColour } from '../../document/itemKinds';
 import { editorStore } from '../canvasStore';
 import { EditableText } from '../text/EditableText';
 import { CrossIcon, PlusIcon } from './icons';
@@ -33,7 +34,8 @@ export const NodeCard = memo(function NodeCard({ item, selected, tool, editing, 
   const [titleDraft, setTitleDraft] = useState<string | null>(null);
   const titleOpen = useRef(false);
 
-  const colour = item.color || item.bg || ACCENT_COLOR;
+  const colour = nodeColour(item);
+  const { w, h } = drawnBox(item)!;
   const ink = nodeInk(colour);
   const text = item.text ?? '';
   const editable = editing && !item.locked;
@@ -82,7 +84,7 @@ export const NodeCard = memo(function NodeCard({ item, selected, tool, editing, 
       className={classes}
       data-id={item.id}
       data-kind="node"
-      style={{ left: item.x, top: item.y, width: item.w || 200, height: item.h || 200, background: colour, color: ink.text }}
+      style={{ left: item.x, top: item.y, width: w, height: h, background: colour, color: ink.text }}
       onMouseEnter={hover.enter}
       onMouseLeave={hover.leave}
       onMouseDown={onMouseDown}

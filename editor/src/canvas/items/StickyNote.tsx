@@ -1,7 +1,8 @@
 // Sticky note: a grip strip that always drags the note, a colour palette and the note's text.
 
 import { memo } from 'react';
-import { ACCENT_COLOR } from '../../document/types';
+import { drawnBox } from '../../document/itemBounds';
+import { stickyColour } from '../../document/itemKinds';
 import { editorStore } from '../canvasStore';
 import { EditableText } from '../text/EditableText';
 import { ItemFrame } from './ItemFrame';
@@ -16,7 +17,7 @@ import './stickyNote.css';
 export const StickyNote = memo(function StickyNote({ item, selected, tool, editing }: ItemViewProps) {
   const active = !isPassiveTool(tool);
   const palette = usePopover(active && !item.locked);
-  const colour = item.bg || ACCENT_COLOR;
+  const colour = stickyColour(item);
   const ink = stickyInk(colour);
   const text = item.text ?? '';
   const editable = editing && !item.locked;
@@ -26,7 +27,7 @@ export const StickyNote = memo(function StickyNote({ item, selected, tool, editi
 
   return (
     <ItemFrame
-      item={{ ...item, w: item.w || 220, h: item.h || 220, bg: colour }}
+      item={{ ...item, ...drawnBox(item), bg: colour }}
       classes={`sticky-note${selected ? ' is-selected' : ''}${editable ? ' is-editing' : ''}${palette.open || editing || selected ? ' is-live' : ''}`}
       style={{ color: ink.text, borderColor: ink.border }}
       onMouseDown={onMouseDown}

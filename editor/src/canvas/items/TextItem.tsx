@@ -1,7 +1,7 @@
 // Rich text box: a highlighted block of styled text that may hold lists and links.
 
 import { memo } from 'react';
-import { ACCENT_COLOR } from '../../document/types';
+import { CREATED, TEXT_DEFAULTS } from '../../document/itemKinds';
 import { editorStore } from '../canvasStore';
 import { EditableText } from '../text/EditableText';
 import { ItemFrame } from './ItemFrame';
@@ -11,7 +11,7 @@ import { useTextBlockPresses } from './useTextBlockPresses';
 import './textItem.css';
 
 // Accent-coloured links would vanish on the default accent highlight; there they take the text colour.
-const sameAsAccent = (highlight: string | undefined) => (highlight ?? ACCENT_COLOR).toLowerCase() === ACCENT_COLOR;
+const sameAsAccent = (highlight: string | undefined) => (highlight ?? TEXT_DEFAULTS.highlight).toLowerCase() === TEXT_DEFAULTS.highlight;
 
 export const TextItem = memo(function TextItem({ item, selected, tool, editing }: ItemViewProps) {
   const active = !isPassiveTool(tool);
@@ -24,7 +24,7 @@ export const TextItem = memo(function TextItem({ item, selected, tool, editing }
     <ItemFrame
       item={item}
       classes={`text-item${selected ? ' is-selected' : ''}${editable ? ' is-editing is-live' : ''}`}
-      style={{ height: undefined, minHeight: item.h || 60, background: item.highlight ?? '#b289ef' }}
+      style={{ height: undefined, minHeight: item.h || CREATED.text.h, background: item.highlight ?? TEXT_DEFAULTS.highlight }}
       onMouseDown={onMouseDown}
       onDoubleClick={onDoubleClick}
     >

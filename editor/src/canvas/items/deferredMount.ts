@@ -2,6 +2,7 @@
 // slices over the following frames, so the first picture does not wait for the whole board.
 
 import { useEffect, useRef, useState } from 'react';
+import { visualBounds } from '../../document/itemBounds';
 import type { Item } from '../../document/types';
 
 /** Arrivals below this size mount at once. */
@@ -18,12 +19,14 @@ export interface ViewBox {
   height: number;
 }
 
-/** True when the item's box, with the margin, meets the window under the given view. */
+/** True when what the item draws, with the margin, may meet the window under the given view. */
 export function meetsWindow(item: Item, view: ViewBox): boolean {
-  const left = item.x * view.zoom + view.panX;
-  const top = item.y * view.zoom + view.panY;
-  const right = left + (item.w || 200) * view.zoom;
-  const bottom = top + (item.h || 200) * view.zoom;
+  const bounds = visualBounds(item);
+  if (!bounds) return true;
+  const left = bounds.left * view.zoom + view.panX;
+  const top = bounds.top * view.zoom + view.panY;
+  const right = bounds.right * view.zoom + view.panX;
+  const bottom = bounds.bottom * view.zoom + view.panY;
   return right >= -MARGIN && bottom >= -MARGIN && left <= view.width + MARGIN && top <= view.height + MARGIN;
 }
 

@@ -15,7 +15,9 @@ const ITEMS: Item[] = [
   // A long bar above the window: lying flat it stays out of reach, turned upright it reaches down into it.
   box('turned', 100, -820, { w: 700, h: 40, rotation: 90 }),
   box('editing', 5000, 5000),
-  box('unsized', 5000, 100, { w: undefined, h: undefined }),
+  // A text box grows with its text, so its extent is not known; an unsized sticky is drawn 220 × 220.
+  box('unsized', 5000, 100, { kind: 'text', w: undefined, h: undefined }),
+  box('unsizedSticky', 5000, 100, { w: undefined, h: undefined }),
   box('above', 100, -900),
 ];
 
@@ -42,10 +44,10 @@ afterEach(() => {
 });
 
 describe('off-screen culling', () => {
-  it('culls items beyond the margin, but never the edited item, one without a size or one that turns into reach', () => {
+  it('culls items beyond the margin, but never the edited item, one whose size follows its text or one that turns into reach', () => {
     container = mount(ITEMS);
     const unbind = bindOffscreenCulling(container, fakeStore({ items: ITEMS, editingTextId: 'editing' }));
-    expect(culled(container)).toEqual(['beyond', 'above']);
+    expect(culled(container)).toEqual(['beyond', 'unsizedSticky', 'above']);
     unbind();
   });
 
@@ -55,7 +57,7 @@ describe('off-screen culling', () => {
     container.children[2].append(field);
     field.focus();
     const unbind = bindOffscreenCulling(container, fakeStore({ items: ITEMS }));
-    expect(culled(container)).toEqual(['editing', 'above']);
+    expect(culled(container)).toEqual(['editing', 'unsizedSticky', 'above']);
     unbind();
   });
 
@@ -66,15 +68,15 @@ describe('off-screen culling', () => {
 
     // Still inside the margin: nothing is re-decided until the view rests.
     store.set({ panX: -400 });
-    expect(culled(container)).toEqual(['beyond', 'editing', 'above']);
+    expect(culled(container)).toEqual(['beyond', 'editing', 'unsizedSticky', 'above']);
     // Past it: the far item is shown before the frame that would show the window there.
     store.set({ panX: -900 });
-    expect(culled(container)).toEqual(['inView', 'editing', 'above']);
+    expect(culled(container)).toEqual(['inView', 'editing', 'unsizedSticky', 'above']);
     // Zooming in keeps what was shown until the view rests.
     store.set({ zoom: 2 });
-    expect(culled(container)).toEqual(['inView', 'editing', 'above']);
+    expect(culled(container)).toEqual(['inView', 'editing', 'unsizedSticky', 'above']);
     vi.advanceTimersByTime(200);
-    expect(culled(container)).toEqual(['inMargin', 'beyond', 'turned', 'editing', 'above']);
+    expect(culled(container)).toEqual(['inMargin', 'beyond', 'turned', 'editing', 'unsizedSticky', 'above']);
     unbind();
   });
 
@@ -103,17 +105,17 @@ describe('off-screen culling', () => {
     const world = container.parentElement!;
     // Zooming out past the far-out level: the window now covers the far items, but they stay out.
     store.set({ zoom: 0.1 });
-    expect(culled(container)).toEqual(['beyond', 'above']);
+    expect(culled(container)).toEqual(['beyond', 'unsizedSticky', 'above']);
     // At rest the overview bitmap takes over and every element leaves rendering but the edited one.
     world.classList.add(OVERVIEW_LEVEL.className);
     await Promise.resolve();
-    expect(culled(container)).toEqual(['inView', 'inMargin', 'beyond', 'turned', 'unsized', 'above']);
+    expect(culled(container)).toEqual(['inView', 'inMargin', 'beyond', 'turned', 'unsized', 'unsizedSticky', 'above']);
     store.set({ panX: -5000 });
-    expect(culled(container)).toHaveLength(6);
+    expect(culled(container)).toHaveLength(7);
     store.set({ zoom: 1, panX: 0 });
     world.classList.remove(OVERVIEW_LEVEL.className);
     await Promise.resolve();
-    expect(culled(container)).toEqual(['beyond', 'above']);
+    expect(culled(container)).toEqual(['beyond', 'unsizedSticky', 'above']);
     unbind();
   });
 });

@@ -7,6 +7,7 @@
 // over when the view rests) no element is brought back, as laying out thousands of them for the few
 // frames until then would stall the view.
 
+import { visualBounds } from '../../document/itemBounds';
 import type { Item } from '../../document/types';
 import { findItem } from '../../store/itemIndex';
 import type { EditorStore } from '../../store/types';
@@ -24,8 +25,6 @@ export interface WorldRect {
 export const CULLED_ATTRIBUTE = 'data-culled';
 /** The margin around the window, as a share of its larger side. */
 const MARGIN_SHARE = 0.5;
-/** Shadows, glows and a board's title tab reach this far, in world units, outside an item's box. */
-const ITEM_BLEED = 80;
 const REST_AFTER_MS = 200;
 const EVERYWHERE: WorldRect = { left: -Infinity, top: -Infinity, right: Infinity, bottom: Infinity };
 
@@ -41,16 +40,10 @@ export function windowInWorld(view: Pick<EditorStore, 'zoom' | 'panX' | 'panY'>,
 
 /** Whether any part of the item, turned by its rotation and with its bleed, may reach `area`. */
 export function reaches(item: Item, area: WorldRect): boolean {
-  // Without a stored size the box grows with its content, so its extent is not known here.
-  if (!item.w || !item.h) return true;
-  const { w, h } = item;
-  // A rotated box stays within the circle through its corners.
-  const radius = item.rotation ? Math.hypot(w, h) / 2 : 0;
-  const halfW = Math.max(w / 2, radius) + ITEM_BLEED;
-  const halfH = Math.max(h / 2, radius) + ITEM_BLEED;
-  const cx = item.x + w / 2;
-  const cy = item.y + h / 2;
-  return cx + halfW >= area.left && cx - halfW <= area.right && cy + halfH >= area.top && cy - halfH <= area.bottom;
+  const bounds = visualBounds(item);
+  // An item whose box grows with its content has no extent known here, so it always may.
+  if (!bounds) return true;
+  return bounds.right >= area.left && bounds.left <= area.right && bounds.bottom >= area.top && bounds.top <= area.bottom;
 }
 
 function contains(outer: WorldRect, inner: WorldRect): boolean {

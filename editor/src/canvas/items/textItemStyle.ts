@@ -1,7 +1,8 @@
 // Typography and direction of a text item, from its record.
 
 import type { CSSProperties } from 'react';
-import { ACCENT_COLOR, type Item } from '../../document/types';
+import { TEXT_DEFAULTS } from '../../document/itemKinds';
+import type { Item } from '../../document/types';
 import { containsArabicScript } from '../text/textDirection';
 
 export interface TextItemLook {
@@ -16,13 +17,13 @@ export function textItemLook(item: Item): TextItemLook {
   const align = item.align ?? (rtl ? 'center' : undefined);
   const decorations = [item.underline && 'underline', item.strike && 'line-through'].filter(Boolean).join(' ');
   const blockStyle: CSSProperties = {
-    fontSize: item.fontSize ?? 24,
+    fontSize: item.fontSize ?? TEXT_DEFAULTS.fontSize,
     fontFamily: item.fontFamily ? `${item.fontFamily}, system-ui, sans-serif` : undefined,
     fontWeight: item.bold ? 700 : undefined,
     fontStyle: item.italic ? 'italic' : undefined,
     textDecorationLine: decorations || undefined,
-    color: item.color ?? '#09090b',
-    background: item.highlight ?? ACCENT_COLOR,
+    color: item.color ?? TEXT_DEFAULTS.color,
+    background: item.highlight ?? TEXT_DEFAULTS.highlight,
     lineHeight: rtl ? 1.55 : 1.35,
     textAlign: align ?? 'start',
   };

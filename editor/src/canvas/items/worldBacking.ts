@@ -3,6 +3,7 @@
 // layers when the whole board is in view. One faint rectangle under all items, covering their extent,
 // makes the items' layer dense again so they all share it.
 
+import { drawnBox, gestureBox } from '../../document/itemBounds';
 import type { Item } from '../../document/types';
 
 const STEP = 2048;
@@ -22,10 +23,11 @@ export function backingExtent(items: readonly Item[]): Extent | null {
   let maxY = -Infinity;
   for (const item of items) {
     if (item.hidden) continue;
-    minX = Math.min(minX, item.x);
-    minY = Math.min(minY, item.y);
-    maxX = Math.max(maxX, item.x + (item.w || 200));
-    maxY = Math.max(maxY, item.y + (item.h || 200));
+    const { x, y, w, h } = drawnBox(item) ?? gestureBox(item);
+    minX = Math.min(minX, x);
+    minY = Math.min(minY, y);
+    maxX = Math.max(maxX, x + w);
+    maxY = Math.max(maxY, y + h);
   }
   if (!Number.isFinite(minX + minY + maxX + maxY)) return null;
   const left = Math.floor(minX / STEP) * STEP - STEP;

@@ -4,10 +4,11 @@
 // under the pointer itself and hands it to the same item gestures.
 
 import { useContext, useLayoutEffect, useRef, type MouseEvent } from 'react';
+import { itemAtPoint } from '../../document/itemBounds';
 import type { EditorStore } from '../../store/types';
 import { editorStore } from '../canvasStore';
 import { ItemGesturesContext } from '../items/itemGestures';
-import { drawOverview, itemAtPoint, overviewPlan, type OverviewPlan } from './overviewRaster';
+import { drawOverview, overviewPlan, type OverviewPlan } from './overviewRaster';
 import { safeZoom } from './safeView';
 import { detailClasses } from './worldTransform';
 
@@ -63,7 +64,7 @@ export function OverviewRaster() {
     if (rect.width === 0 || rect.height === 0) return;
     const x = plan.extent.left + ((event.clientX - rect.left) / rect.width) * plan.extent.width;
     const y = plan.extent.top + ((event.clientY - rect.top) / rect.height) * plan.extent.height;
-    const item = itemAtPoint(editorStore.getState().items, x, y);
+    const item = itemAtPoint(editorStore.getState().items, { x, y });
     if (item) gestures.pressItem(event, item);
   };
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Item } from '../../document/types';
-import { itemAtPoint, MAX_SIDE, overviewPlan } from './overviewRaster';
+import { MAX_SIDE, overviewPlan } from './overviewRaster';
 
 const node = (id: string, x: number, y: number, extra: Partial<Item> = {}): Item => ({ id, kind: 'node', x, y, w: 200, h: 100, ...extra });
 
@@ -43,21 +43,5 @@ describe('overview plan', () => {
   it('is absent when no item is shown', () => {
     expect(overviewPlan([], 'dark', 1)).toBeNull();
     expect(overviewPlan([node('a', 0, 0, { hidden: true })], 'dark', 1)).toBeNull();
-  });
-});
-
-describe('item under a world point', () => {
-  const items = [node('under', 0, 0, { w: 400, h: 400 }), node('over', 100, 100), node('gone', 150, 150, { hidden: true })];
-
-  it('finds the topmost shown item, and nothing on empty space', () => {
-    expect(itemAtPoint(items, 160, 160)?.id).toBe('over');
-    expect(itemAtPoint(items, 50, 350)?.id).toBe('under');
-    expect(itemAtPoint(items, 500, 500)).toBeNull();
-  });
-
-  it('follows the item rotation', () => {
-    const turned = [node('r', 0, 0, { w: 200, h: 20, rotation: 90 })];
-    expect(itemAtPoint(turned, 100, 80)?.id).toBe('r');
-    expect(itemAtPoint(turned, 10, 10)).toBeNull();
   });
 });

@@ -3,7 +3,9 @@
 // layer's transform moves like any item, and the item elements stop being painted. The bitmap is
 // redrawn only when the items or the theme change.
 
-import { ACCENT_COLOR, type Item, type Theme } from '../../document/types';
+import { drawnBox, gestureBox } from '../../document/itemBounds';
+import { kindOf, type OverviewBox, type OverviewPath, type OverviewPicture } from '../../document/itemKinds';
+import type { Item, Theme } from '../../document/types';
 import { backingExtent, type Extent } from '../items/worldBacking';
 import { DETAIL_LEVELS } from './worldTransform';
 
@@ -11,9 +13,6 @@ import { DETAIL_LEVELS } from './worldTransform';
 const SHOWN_BELOW = DETAIL_LEVELS.find((level) => level.className === 'lod-tiny')!.below;
 /** Bounds the bitmap's memory on very wide boards; their items then get coarser, never cut off. */
 export const MAX_SIDE = 4096;
-
-const IMAGE_TONE = 'rgba(161, 161, 170, 0.55)';
-const FRAME_LINE: Record<Theme, string> = { dark: 'rgba(255, 255, 255, 0.2)', light: 'rgba(0, 0, 0, 0.2)' };
 
 interface MarkBase {
   id: string;
@@ -25,26 +24,17 @@ interface MarkBase {
   rotation: number;
 }
 
-export interface BoxMark extends MarkBase {
-  shape: 'box';
-  radius: number;
-  fill: string | null;
-  outline: string | null;
-}
+export type BoxMark = MarkBase & OverviewBox;
 
-export interface PathMark extends MarkBase {
-  shape: 'path';
-  /** The item's path in its own drawing units, stretched by scaleX, scaleY onto the box. */
-  d: string;
+export interface PathMark extends MarkBase, OverviewPath {
+  /** The item's path is in its own drawing units, stretched by scaleX, scaleY onto the box. */
   scaleX: number;
   scaleY: number;
-  fill: string | null;
-  stroke: string | null;
-  strokeWidth: number;
-  strokeOpacity: number;
 }
 
-export type OverviewMark = BoxMark | PathMark;
+export type PictureMark = MarkBase & OverviewPicture;
+
+export type OverviewMark = BoxMark | PathMark | PictureMark;
 
 export interface OverviewPlan {
   /** World area the bitmap covers. */
@@ -58,45 +48,13 @@ export interface OverviewPlan {
   marks: OverviewMark[];
 }
 
-const paint = (value: string | undefined): string | null => (value && value !== 'none' && value !== 'transparent' ? value : null);
-
-function itemBox(item: Item, defaultW: number, defaultH: number): MarkBase {
-  return { id: item.id, x: item.x, y: item.y, w: item.w || defaultW, h: item.h || defaultH, rotation: item.rotation || 0 };
-}
-
 function markFor(item: Item, theme: Theme): OverviewMark | null {
-  switch (item.kind) {
-    case 'node':
-      return { ...itemBox(item, 200, 200), shape: 'box', radius: 20, fill: item.color || item.bg || ACCENT_COLOR, outline: null };
-    case 'sticky':
-      return { ...itemBox(item, 220, 220), shape: 'box', radius: 16, fill: item.bg || ACCENT_COLOR, outline: null };
-    case 'text':
-      return { ...itemBox(item, 200, 60), shape: 'box', radius: 12, fill: item.highlight ?? ACCENT_COLOR, outline: null };
-    case 'image':
-      return { ...itemBox(item, 200, 200), shape: 'box', radius: 0, fill: IMAGE_TONE, outline: null };
-    case 'board':
-      return { ...itemBox(item, 200, 200), shape: 'box', radius: 24, fill: null, outline: FRAME_LINE[theme] };
-    case 'shape':
-    case 'stroke': {
-      const box = itemBox(item, 200, 200);
-      const fill = paint(item.fill);
-      const stroke = paint(item.stroke);
-      if (!item.d || (!fill && !stroke)) return null;
-      return {
-        ...box,
-        shape: 'path',
-        d: item.d,
-        scaleX: box.w / Math.max(1, item.svgW || box.w),
-        scaleY: box.h / Math.max(1, item.svgH || box.h),
-        fill,
-        stroke,
-        strokeWidth: item.strokeWidth ?? 1,
-        strokeOpacity: item.strokeOpacity ?? 1,
-      };
-    }
-    default:
-      return null;
-  }
+  const look = kindOf(item).overview(item, theme);
+  if (!look) return null;
+  const { x, y, w, h } = drawnBox(item) ?? gestureBox(item);
+  const base: MarkBase = { id: item.id, x, y, w, h, rotation: item.rotation || 0 };
+  if (look.shape !== 'path') return { ...base, ...look };
+  return { ...base, ...look, scaleX: w / Math.max(1, item.svgW || w), scaleY: h / Math.max(1, item.svgH || h) };
 }
 
 /** What the bitmap shows for these items, or null when no item is shown. */
@@ -126,6 +84,11 @@ export function drawOverview(context: CanvasRenderingContext2D, plan: OverviewPl
       context.translate(mark.w / 2, mark.h / 2);
       context.rotate((mark.rotation * Math.PI) / 180);
       context.translate(-mark.w / 2, -mark.h / 2);
+    }
+    if (mark.shape === 'picture') {
+      context.fillStyle = mark.placeholder;
+      context.fillRect(0, 0, mark.w, mark.h);
+      continue;
     }
     if (mark.shape === 'box') {
       context.beginPath();
@@ -158,25 +121,4 @@ export function drawOverview(context: CanvasRenderingContext2D, plan: OverviewPl
     }
   }
   context.setTransform(1, 0, 0, 1, 0, 0);
-}
-
-/** The topmost shown item whose box contains the world point, or null. */
-export function itemAtPoint(items: readonly Item[], x: number, y: number): Item | null {
-  for (let index = items.length - 1; index >= 0; index--) {
-    const item = items[index];
-    if (item.hidden) continue;
-    const mark = markFor(item, 'dark');
-    if (!mark) continue;
-    let px = x;
-    let py = y;
-    if (mark.rotation) {
-      const cx = mark.x + mark.w / 2;
-      const cy = mark.y + mark.h / 2;
-      const angle = (-mark.rotation * Math.PI) / 180;
-      px = cx + (x - cx) * Math.cos(angle) - (y - cy) * Math.sin(angle);
-      py = cy + (x - cx) * Math.sin(angle) + (y - cy) * Math.cos(angle);
-    }
-    if (px >= mark.x && px <= mark.x + mark.w && py >= mark.y && py <= mark.y + mark.h) return item;
-  }
-  return null;
 }
