@@ -1,5 +1,7 @@
 // Link addresses that rich text may keep: web and mail addresses, and paths relative to the page.
 
+// Control characters are exactly what this strips: browsers ignore them inside a scheme name.
+// eslint-disable-next-line no-control-regex
 const STRIPPED = /[\u0000-\u001f\u007f-\u009f\ufffd\s]/g;
 const ALLOWED_SCHEMES = new Set(['http', 'https', 'mailto']);
 const RELATIVE_BASE = 'https://relative.invalid/';
