@@ -1,42 +1,50 @@
-import { useEffect, useState } from 'react';
-import { useShallow } from 'zustand/react/shallow';
-import { isNative } from './bridge';
+// The editor's screen: the canvas with its layers, and the interface chrome around it.
+
+import { useEffect } from 'react';
+import { pageActionContext } from './actions/context';
 import { CanvasRoot } from './canvas/CanvasRoot';
 import { ConnectionLayer } from './canvas/connections/ConnectionLayer';
 import { useEditorStore } from './store/store';
+import { BoardStatus } from './ui/BoardStatus';
+import { routeCanvasDoubleClick, routeCanvasMouseDown } from './ui/canvasPresses';
+import { DialogHost } from './ui/dialogs/DialogHost';
+import { Dock } from './ui/dock/Dock';
+import { EmptyHint } from './ui/EmptyHint';
+import { ExitPresentButton } from './ui/ExitPresentButton';
+import { SidePanels } from './ui/panels/SidePanels';
+import { bindShortcuts } from './ui/shortcuts/bindShortcuts';
+import { Toast } from './ui/toast/Toast';
+import { TopBars } from './ui/topbars/TopBars';
+import './ui/chrome.css';
 
 export interface AppProps {
   /** Settles when the board file has been loaded (or found absent). */
   loaded?: Promise<void>;
 }
 
-/** A small status line the desktop tests read: where the board came from, its title and size. */
-function BoardStatus({ loaded }: AppProps) {
-  const [status, setStatus] = useState(isNative() ? (loaded ? 'Loading board…' : 'Board open') : 'Running in a browser');
-  const { title, itemCount } = useEditorStore(useShallow((state) => ({ title: state.title, itemCount: state.items.length })));
-
-  useEffect(() => {
-    if (!loaded || !isNative()) return;
-    let live = true;
-    loaded.then(
-      () => live && setStatus('Board loaded'),
-      (error: unknown) => live && setStatus(String(error)),
-    );
-    return () => {
-      live = false;
-    };
-  }, [loaded]);
-
+function Chrome({ loaded }: AppProps) {
   return (
-    <div className="board-status-line" aria-live="polite">
-      <span data-testid="board-status">{status}</span>
-      <span data-testid="board-summary">
-        <span data-testid="board-title">{title}</span> · <span data-testid="board-item-count">{itemCount}</span> items
-      </span>
-    </div>
+    <>
+      <TopBars />
+      <Dock />
+      <SidePanels />
+      <ExitPresentButton />
+      <Toast />
+      <DialogHost dialogs={{}} />
+      <BoardStatus loaded={loaded} />
+    </>
   );
 }
 
 export function App({ loaded }: AppProps) {
-  return <CanvasRoot connectionLayer={<ConnectionLayer />} chrome={<BoardStatus loaded={loaded} />} />;
+  useEffect(() => bindShortcuts(pageActionContext), []);
+  return (
+    <CanvasRoot
+      hint={<EmptyHint />}
+      connectionLayer={<ConnectionLayer />}
+      chrome={<Chrome loaded={loaded} />}
+      onBackgroundMouseDown={(event) => routeCanvasMouseDown(event, useEditorStore, {})}
+      onBackgroundDoubleClick={(event) => routeCanvasDoubleClick(event, useEditorStore)}
+    />
+  );
 }

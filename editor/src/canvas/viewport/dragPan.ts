@@ -1,11 +1,11 @@
 // Drag panning with the middle or right button, the hand tool or Space held, ending in a fling.
 
 import type { MouseEvent as ReactMouseEvent } from 'react';
+import { insideChromeOrControl } from '../../chromeMark';
 import { editorStore } from '../canvasStore';
 import { getGestureState, setGestureState } from './gestureState';
 import { PanVelocity } from './panVelocity';
 
-const CHROME_SELECTOR = 'button, input, textarea, aside, [role="menu"], [role="dialog"], #dock, #leftControls, #rightControls, #textToolbar';
 const GRABBING_CLASS = 'korvo-grabbing';
 const CONTEXT_MENU_GRACE_MS = 120;
 const CONTEXT_MENU_TRAVEL_PX = 4;
@@ -26,7 +26,7 @@ export function shouldSuppressContextMenu(now = performance.now()): boolean {
  */
 export function startDragPan(event: ReactMouseEvent): boolean {
   const state = editorStore.getState();
-  if (state.previewMode || (event.target as Element).closest?.(CHROME_SELECTOR)) return false;
+  if (state.previewMode || insideChromeOrControl(event.target)) return false;
   const byButton = event.button === 1 || event.button === 2;
   const byHand = event.button === 0 && (state.tool === 'hand' || getGestureState().spaceHeld);
   if (!byButton && !byHand) return false;

@@ -1,14 +1,8 @@
 // Keys the viewport tracks itself: Space to pan, and whether Control is physically down (a trackpad
 // pinch carries the Control flag without it).
 
+import { typingInto } from '../../chromeMark';
 import { setGestureState } from './gestureState';
-
-const TEXT_ENTRY_SELECTOR = 'input, textarea, select, [contenteditable="true"], [contenteditable=""], .sticky-text, .node-text';
-
-function typingInto(target: EventTarget | null): boolean {
-  const focused = document.activeElement;
-  return [target, focused].some((element) => element instanceof Element && element.closest(TEXT_ENTRY_SELECTOR) !== null);
-}
 
 export interface KeyboardTracking {
   controlDown(): boolean;

@@ -39,9 +39,9 @@ describe('wheel events left to the page', () => {
     document.body.innerHTML = `
       <div id="root">
         <div id="world"><div class="board-item"><div class="sticky-text">note</div><div id="scroller" style="overflow-y:auto"><p>x</p></div></div></div>
-        <aside><ul><li id="row">layer</li></ul></aside>
-        <div role="dialog"><span id="in-dialog">d</span></div>
-        <div id="dock" class="dock"><button id="dock-button">b</button></div>
+        <aside data-korvo-chrome><ul><li id="row">layer</li></ul></aside>
+        <div data-korvo-chrome><div role="dialog"><span id="in-dialog">d</span></div></div>
+        <div><span id="unmarked">not chrome</span></div>
         <input id="field" />
       </div>`;
     return { root: document.getElementById('root')!, find: (selector) => document.querySelector(selector)! };
@@ -50,7 +50,7 @@ describe('wheel events left to the page', () => {
   it.each([
     ['#row', true],
     ['#in-dialog', true],
-    ['#dock-button', true],
+    ['#unmarked', false],
     ['#field', true],
     ['.sticky-text', true],
     ['#world', false],

@@ -1,19 +1,9 @@
 // Wheel and trackpad input: which events the canvas takes, and what each one does.
 
-const PASS_THROUGH_CLASSES = ['sticky-text', 'node-text', 'dock', 'korvo-panel'];
-const PASS_THROUGH_SELECTOR = [
-  ...PASS_THROUGH_CLASSES.map((name) => `.${name}`),
-  '#textToolbar',
-  'aside',
-  '[role="menu"]',
-  '[role="toolbar"]',
-  '[role="dialog"]',
-  '[role="listbox"]',
-  '[role="region"]',
-  'input',
-  'textarea',
-  'select',
-].join(', ');
+import { insideChromeOrControl } from '../../chromeMark';
+
+// Item text scrolls by itself when it overflows.
+const SCROLLING_TEXT_SELECTOR = '.sticky-text, .node-text';
 const CANVAS_SURFACE_IDS = new Set(['board', 'world', 'elements-container']);
 const LINE_HEIGHT_PX = 24;
 
@@ -36,7 +26,7 @@ export interface WheelInput {
 /** True when the event belongs to interface chrome or to a scrollable element below the pointer. */
 export function leaveWheelToPage(target: EventTarget | null, root: Element): boolean {
   if (!(target instanceof Element)) return false;
-  if (target.closest(PASS_THROUGH_SELECTOR)) return true;
+  if (insideChromeOrControl(target) || target.closest(SCROLLING_TEXT_SELECTOR)) return true;
   if (target === root || CANVAS_SURFACE_IDS.has(target.id) || target.tagName === 'CANVAS') return false;
   for (let node: Element | null = target; node && node !== root; node = node.parentElement) {
     if (canScroll(node)) return true;

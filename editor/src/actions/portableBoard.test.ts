@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { FileSaveDeps } from './fileSave';
-import { copyBoardJson, openBoardJson, saveBoardJson } from './portableActions';
-import { node, testStore } from './testSupport';
+import type { FileSaveDeps } from '../store/fileSave';
+import { copyBoardJson, openBoardJson, saveBoardJson } from './portableBoard';
+import { node, testStore } from '../store/testSupport';
 
 afterEach(() => {
   vi.restoreAllMocks();

@@ -2,11 +2,11 @@
 // or null when there is nothing to say.
 
 import { portableCopyJson, portableFileName, portableSaveJson, readPortableBoard } from '../document/portable';
-import type { BoardStore } from './createBoardStore';
-import { saveFile, type FileSaveDeps } from './fileSave';
+import { saveFile, type FileSaveDeps } from '../store/fileSave';
+import type { EditorHandle } from './types';
 
 /** "Share / Copy JSON". */
-export async function copyBoardJson(store: BoardStore, clipboard: Pick<Clipboard, 'writeText'> = navigator.clipboard): Promise<string> {
+export async function copyBoardJson(store: EditorHandle, clipboard: Pick<Clipboard, 'writeText'> = navigator.clipboard): Promise<string> {
   const { title, items, connections } = store.getState();
   try {
     await clipboard.writeText(portableCopyJson({ title, items, connections }));
@@ -17,7 +17,7 @@ export async function copyBoardJson(store: BoardStore, clipboard: Pick<Clipboard
 }
 
 /** "Save Board (.json)". */
-export async function saveBoardJson(store: BoardStore, deps?: FileSaveDeps): Promise<string | null> {
+export async function saveBoardJson(store: EditorHandle, deps?: FileSaveDeps): Promise<string | null> {
   const { title, items, connections } = store.getState();
   const text = portableSaveJson({ title, items, connections }, new Date());
   const blob = new Blob([text], { type: 'application/json' });
@@ -26,7 +26,7 @@ export async function saveBoardJson(store: BoardStore, deps?: FileSaveDeps): Pro
 }
 
 /** "Open Board (.json)", with the file the user picked. */
-export async function openBoardJson(store: BoardStore, file: Blob): Promise<string | null> {
+export async function openBoardJson(store: EditorHandle, file: Blob): Promise<string | null> {
   const opened = readPortableBoard(await file.text(), store.getState().theme);
   if (opened.kind === 'invalid') return opened.message;
   if (opened.kind === 'ignored') return null;

@@ -1,0 +1,178 @@
+// The interface around the canvas as a user drives it: keys, dock, menu, panels, presentation mode.
+
+import { afterEach, describe, expect, it } from 'vitest';
+import { boxOf, openEditor, useBrowser, type EditorPage } from './harness';
+import type { Item } from '../src/document/types';
+
+useBrowser();
+
+let editor: EditorPage;
+afterEach(async () => editor?.close());
+
+const card = (id: string, x: number, y: number, extra: Partial<Item> = {}): Item => ({
+  id, kind: 'node', x, y, w: 200, h: 200, title: id, text: '', color: '#b289ef', ...extra,
+});
+const sticky = (id: string, x: number, y: number): Item => ({ id, kind: 'sticky', x, y, w: 220, h: 220, text: 'note', bg: '#fef08a' });
+
+describe('keyboard shortcuts', () => {
+  it('create, select, duplicate, delete and switch tools from the keyboard', async () => {
+    editor = await openEditor({ items: [card('a', 100, 100)] });
+    const { page } = editor;
+    await page.keyboard.press('n');
+    let state = await editor.store((s) => ({ kinds: s.items.map((i) => i.kind), tool: s.tool, sel: s.selectedIds.length }));
+    expect(state).toEqual({ kinds: ['node', 'sticky'], tool: 'select', sel: 1 });
+    await page.keyboard.press('Control+a');
+    expect(await editor.store((s) => s.selectedIds.length)).toBe(2);
+    await page.keyboard.press('Control+d');
+    expect(await editor.store((s) => s.items.length)).toBe(4);
+    await page.keyboard.press('Delete');
+    expect(await editor.store((s) => s.items.length)).toBe(2);
+    await page.keyboard.press('Control+z');
+    expect(await editor.store((s) => s.items.length)).toBe(4);
+    await page.keyboard.press('Control+Shift+z');
+    expect(await editor.store((s) => s.items.length)).toBe(2);
+    for (const [key, tool] of [['h', 'hand'], ['x', 'eraser'], ['d', 'draw'], ['t', 'text'], ['v', 'select']]) {
+      await page.keyboard.press(key);
+      expect(await editor.store((s) => s.tool)).toBe(tool);
+    }
+    await page.keyboard.press('b');
+    expect(await editor.store((s) => s.items.at(-1))).toMatchObject({ kind: 'board', x: 100, y: 100 });
+    await page.keyboard.press('g');
+    expect(await editor.store((s) => s.gridSnap)).toBe(false);
+  });
+
+  it('zoom keys, with or without Control, drive the canvas view and never the page', async () => {
+    editor = await openEditor({ items: [card('a', 100, 100)] });
+    const { page } = editor;
+    await page.keyboard.press('Control+Equal');
+    expect(await editor.store((s) => s.zoom)).toBeCloseTo(1.15);
+    expect(await page.evaluate(() => window.visualViewport?.scale ?? 1)).toBe(1);
+    await page.keyboard.press('Minus');
+    await page.keyboard.press('Minus');
+    expect(await editor.store((s) => s.zoom)).toBeCloseTo(1 / 1.15);
+    await page.click('#dock [aria-label="Zoom in"]');
+    expect(await page.textContent('#dock [aria-label="Reset zoom and center view"]')).toBe('100%');
+    await page.keyboard.press('Equal');
+    await page.keyboard.press('0');
+    await editor.settled();
+    expect(await page.textContent('#dock [aria-label="Reset zoom and center view"]')).toBe('100%');
+  });
+
+  it('never fire while typing in a field or a text block', async () => {
+    editor = await openEditor({ items: [sticky('s', 200, 200)], title: 'Plan' });
+    const { page } = editor;
+    await page.dblclick('[data-id="s"] .sticky-text');
+    await page.keyboard.press('End');
+    await page.keyboard.type(' v n');
+    await page.keyboard.press('Delete');
+    expect(await editor.store((s) => ({ tool: s.tool, count: s.items.length }))).toEqual({ tool: 'select', count: 1 });
+    expect(await page.textContent('[data-id="s"] .sticky-text')).toBe('note v n');
+
+    await page.click('#boardTitle');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('Two words');
+    expect(await page.inputValue('#boardTitle')).toBe('Two words');
+    expect(await editor.store((s) => ({ title: s.title, count: s.items.length, tool: s.tool }))).toEqual({ title: 'Two words', count: 1, tool: 'select' });
+    await page.keyboard.press('Control+a');
+    await page.keyboard.press('Backspace');
+    expect(await editor.store((s) => s.title)).toBe('Untitled');
+    await page.keyboard.press('Enter');
+    expect(await page.locator('input#boardTitle').count()).toBe(0);
+  });
+
+  it('Tab adds a child and Enter a sibling to one selected card only', async () => {
+    editor = await openEditor({ items: [card('a', 100, 100), card('b', 500, 100)] });
+    const { page } = editor;
+    await editor.store((s) => s.select(['a', 'b']));
+    await page.keyboard.press('Tab');
+    expect(await editor.store((s) => s.items.length)).toBe(2);
+    await editor.store((s) => s.select(['a']));
+    await page.keyboard.press('Tab');
+    expect(await editor.store((s) => [s.items.length, s.connections.length])).toEqual([3, 1]);
+    await page.keyboard.press('Enter');
+    expect(await editor.store((s) => [s.items.length, s.connections.length])).toEqual([4, 2]);
+  });
+});
+
+describe('panels, menu and presentation', () => {
+  it('toggles one panel at a time; Escape closes it and clears the selection', async () => {
+    editor = await openEditor({ items: [card('a', 100, 100)] });
+    const { page } = editor;
+    await editor.store((s) => s.select(['a']));
+    await page.keyboard.press('q');
+    await page.waitForSelector('aside[aria-label="Queue panel"]');
+    await page.click('#dock [aria-label="Layers"]');
+    expect(await page.locator('aside').count()).toBe(1);
+    await page.waitForSelector('aside[aria-label="Layers panel"]');
+    await page.keyboard.press('Escape');
+    expect(await page.locator('aside').count()).toBe(0);
+    expect(await editor.store((s) => s.selectedIds)).toEqual([]);
+    await page.click('#leftControls [aria-label="Menu"]');
+    await page.click('text=Board Settings');
+    await page.waitForSelector('aside[aria-label="Settings panel"]');
+    expect(await page.locator('[role="menu"]').count()).toBe(0);
+  });
+
+  it('the layers panel reorders, hides, locks and deletes the items of the store', async () => {
+    editor = await openEditor({ items: [card('a', 100, 100), sticky('b', 400, 100), card('c', 700, 100)] });
+    const { page } = editor;
+    await page.keyboard.press('l');
+    const rows = () => page.locator('.layer-row').evaluateAll((els) => els.map((el) => el.getAttribute('data-layer-id')));
+    expect(await rows()).toEqual(['c', 'b', 'a']);
+    await page.click('[data-layer-id="a"] [aria-label="Bring forward"]');
+    expect(await editor.store((s) => s.items.map((i) => i.id))).toEqual(['b', 'a', 'c']);
+    await page.click('[data-layer-id="c"] [aria-label="Send backward"]');
+    expect(await editor.store((s) => s.items.map((i) => i.id))).toEqual(['b', 'c', 'a']);
+    expect(await rows()).toEqual(['a', 'c', 'b']);
+    await page.click('[data-layer-id="b"] [aria-label="Hide layer"]');
+    await page.click('[data-layer-id="a"] [aria-label="Lock layer"]');
+    expect(await editor.store((s) => s.items.map((i) => [i.id, !!i.hidden, !!i.locked]))).toEqual([['b', true, false], ['c', false, false], ['a', false, true]]);
+    expect(await page.getAttribute('[data-layer-id="b"] [aria-label="Show layer"]', 'title')).toBe('Hidden');
+    await page.click('[aria-label="Delete layer a"]');
+    expect(await editor.store((s) => s.items.map((i) => i.id))).toEqual(['b', 'c']);
+    await page.click('.layer-row-name >> text=Node: c');
+    expect(await editor.store((s) => s.selectedIds)).toEqual(['c']);
+    await page.keyboard.press('Delete');
+    expect(await rows()).toEqual(['b']);
+    await page.click('[aria-label="Delete layer b"]');
+    expect(await page.textContent('aside')).toContain('No layers yet.');
+  });
+
+  it('presentation mode hides the dock, the panel and the dialog buttons and ignores double-clicks', async () => {
+    editor = await openEditor({ items: [card('a', 100, 100)] });
+    const { page } = editor;
+    await page.dblclick('body', { position: { x: 700, y: 500 } });
+    const created = await editor.store((s) => s.items.at(-1)!);
+    expect(created).toMatchObject({ kind: 'node', title: 'New Topic', x: 600, y: 400, w: 200, h: 200 });
+    await page.keyboard.press('l');
+    await page.click('#leftControls [aria-label="Menu"]');
+    expect(await page.isDisabled('[role="menu"] [aria-label="Delete"]')).toBe(false);
+    await page.click('[role="menu"] [aria-label="Presentation Mode"]');
+    for (const selector of ['#dock', 'aside', '[role="menu"]', '[aria-label="Connect AI Agent CLI"]']) {
+      expect(await page.locator(selector).count()).toBe(0);
+    }
+    await page.dblclick('body', { position: { x: 300, y: 600 } });
+    expect(await editor.store((s) => s.items.length)).toBe(2);
+    await page.keyboard.press('Escape');
+    expect(await editor.store((s) => s.previewMode)).toBe(false);
+    await page.waitForSelector('#dock');
+    await page.click('#leftControls [aria-label="Menu"]');
+    expect(await page.isDisabled('[role="menu"] [aria-label="Delete"]')).toBe(true);
+  });
+
+  it('the dock creates at the view centre and the menu shows its toasts', async () => {
+    editor = await openEditor({ items: [card('a', 100, 100)] }, { width: 900, height: 600 });
+    const { page } = editor;
+    await page.click('#dock [aria-label="Sticky note"]');
+    expect(await editor.store((s) => s.items.at(-1))).toMatchObject({ kind: 'sticky', x: 340, y: 190 });
+    await page.click('#leftControls [aria-label="Menu"]');
+    await page.click('[role="menu"] [aria-label="Center"]');
+    expect(await page.textContent('.korvo-toast')).toBe('View centered (100%)');
+    await page.click('#leftControls [aria-label="Menu"]');
+    await page.click('text=Auto-Layout Mind Map');
+    expect(await page.textContent('.korvo-toast')).toBe('Mind Map organized');
+    await page.locator('.korvo-toast').evaluate((el) => Promise.all(el.getAnimations().map((a) => a.finished)));
+    const toast = await boxOf(page, '.korvo-toast');
+    expect([900 - toast.x - toast.width, 600 - toast.y - toast.height]).toEqual([24, 96]);
+  });
+});

@@ -1,0 +1,75 @@
+// Every item, topmost first, with its order, visibility, lock and delete buttons.
+
+import { ChevronDown, ChevronUp, Eye, EyeOff, Lock, Trash2, Unlock } from 'lucide-react';
+import { memo, type ReactNode } from 'react';
+import type { Item } from '../../document/types';
+import { useEditorStore } from '../../store/store';
+import { layerName } from './layerNames';
+import { SidePanel } from './SidePanel';
+
+interface RowButtonProps {
+  label: string;
+  tooltip: string;
+  onClick(): void;
+  className?: string;
+  children: ReactNode;
+}
+
+function RowButton({ label, tooltip, onClick, className = '', children }: RowButtonProps) {
+  return (
+    <button type="button" className={`layer-row-button ${className}`} aria-label={label} title={tooltip} onClick={onClick}>
+      {children}
+    </button>
+  );
+}
+
+const LayerRow = memo(function LayerRow({ item, selected }: { item: Item; selected: boolean }) {
+  const ops = useEditorStore.getState();
+  return (
+    <div className={`layer-row${selected ? ' is-selected' : ''}`} data-layer-id={item.id}>
+      <button type="button" className="layer-row-name" title={item.id} onClick={() => ops.select([item.id])}>
+        {layerName(item)}
+      </button>
+      <RowButton label="Bring forward" tooltip="Bring forward" onClick={() => ops.bringForward(item.id)}>
+        <ChevronUp size={14} />
+      </RowButton>
+      <RowButton label="Send backward" tooltip="Send backward" onClick={() => ops.sendBackward(item.id)}>
+        <ChevronDown size={14} />
+      </RowButton>
+      <RowButton
+        label={item.hidden ? 'Show layer' : 'Hide layer'}
+        tooltip={item.hidden ? 'Hidden' : 'Visible'}
+        className={item.hidden ? 'is-hidden' : ''}
+        onClick={() => ops.toggleItemHidden(item.id)}
+      >
+        {item.hidden ? <EyeOff size={14} /> : <Eye size={14} />}
+      </RowButton>
+      <RowButton
+        label={item.locked ? 'Unlock layer' : 'Lock layer'}
+        tooltip={item.locked ? 'Locked' : 'Unlocked'}
+        className={item.locked ? 'is-locked' : ''}
+        onClick={() => ops.toggleItemLocked(item.id)}
+      >
+        {item.locked ? <Lock size={14} /> : <Unlock size={14} />}
+      </RowButton>
+      <RowButton label={`Delete layer ${item.id}`} tooltip="Delete" onClick={() => ops.removeItem(item.id)}>
+        <Trash2 size={14} />
+      </RowButton>
+    </div>
+  );
+});
+
+export function LayersPanel() {
+  const items = useEditorStore((state) => state.items);
+  const selectedIds = useEditorStore((state) => state.selectedIds);
+  const selected = new Set(selectedIds);
+  return (
+    <SidePanel label="Layers panel" heading={`Layers (${items.length})`} closeLabel="Close layers">
+      {items.length === 0 ? (
+        <p className="side-panel-empty">No layers yet.</p>
+      ) : (
+        [...items].reverse().map((item) => <LayerRow key={item.id} item={item} selected={selected.has(item.id)} />)
+      )}
+    </SidePanel>
+  );
+}

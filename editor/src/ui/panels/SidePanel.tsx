@@ -1,0 +1,34 @@
+// The frame of a side panel: 16 px from the left, under the top bars, with a heading in small
+// accent capitals and a close button.
+
+import { X } from 'lucide-react';
+import type { ReactNode } from 'react';
+import { screenStore } from '../../actions/screen';
+import { chromeMark } from '../../chromeMark';
+import './panels.css';
+
+export interface SidePanelProps {
+  label: string;
+  heading: ReactNode;
+  closeLabel: string;
+  /** Buttons beside the heading. */
+  tools?: ReactNode;
+  children: ReactNode;
+}
+
+export function SidePanel({ label, heading, closeLabel, tools, children }: SidePanelProps) {
+  return (
+    <aside className="side-panel korvo-bar" aria-label={label} {...chromeMark}>
+      <header className="side-panel-header">
+        <h2 className="korvo-heading">{heading}</h2>
+        <div className="side-panel-tools">
+          {tools}
+          <button type="button" className="side-panel-close" aria-label={closeLabel} onClick={() => screenStore.getState().closePanel()}>
+            <X size={14} />
+          </button>
+        </div>
+      </header>
+      <div className="side-panel-body">{children}</div>
+    </aside>
+  );
+}

@@ -1,0 +1,78 @@
+// The board menu: five square buttons, then a list of entries, each one an action of the table.
+
+import { Download, Focus, Presentation, Share2, Trash2 } from 'lucide-react';
+import { useEffect, type ReactNode } from 'react';
+import { pageActionContext } from '../../actions/context';
+import { screenStore } from '../../actions/screen';
+import { runAction } from '../../actions/table';
+import { useAction } from '../useAction';
+
+// Present closes the menu only when it enters presentation mode.
+function closesMenu(id: string): boolean {
+  return id !== 'view.present' || pageActionContext.editor.getState().previewMode;
+}
+
+function useMenuEntry(id: string) {
+  const view = useAction(id, 'menu');
+  const run = () => {
+    runAction(view.action, pageActionContext, 'menu');
+    if (closesMenu(id)) screenStore.getState().setMenuOpen(false);
+  };
+  return { ...view, run };
+}
+
+function SquareButton({ id, caption, icon }: { id: string; caption: string; icon: ReactNode }) {
+  const entry = useMenuEntry(id);
+  return (
+    <button
+      type="button"
+      className={`menu-square${entry.active ? ' is-active' : ''}`}
+      aria-label={entry.action.label}
+      title={entry.tooltip}
+      disabled={!entry.enabled}
+      onClick={entry.run}
+    >
+      {icon}
+      <span>{caption}</span>
+    </button>
+  );
+}
+
+function ListEntry({ id, accent }: { id: string; accent?: boolean }) {
+  const entry = useMenuEntry(id);
+  return (
+    <button type="button" role="menuitem" className={`menu-entry${accent ? ' is-accent' : ''}`} disabled={!entry.enabled} onClick={entry.run}>
+      <span>{entry.action.label}</span>
+      {entry.action.hint && <span className="menu-entry-hint">{entry.action.hint}</span>}
+    </button>
+  );
+}
+
+export function BoardMenu({ anchor }: { anchor: HTMLElement | null }) {
+  useEffect(() => {
+    const onDown = (event: MouseEvent) => {
+      if (anchor && !anchor.contains(event.target as Node)) screenStore.getState().setMenuOpen(false);
+    };
+    window.addEventListener('mousedown', onDown, true);
+    return () => window.removeEventListener('mousedown', onDown, true);
+  }, [anchor]);
+
+  return (
+    <div className="board-menu korvo-bar" role="menu" aria-label="Board menu">
+      <div className="menu-squares">
+        <SquareButton id="view.present" caption="Present" icon={<Presentation size={18} />} />
+        <SquareButton id="board.export" caption="Export" icon={<Download size={18} />} />
+        <SquareButton id="board.share" caption="Share" icon={<Share2 size={18} />} />
+        <SquareButton id="board.center" caption="Center" icon={<Focus size={18} />} />
+        <SquareButton id="edit.delete" caption="Delete" icon={<Trash2 size={18} />} />
+      </div>
+      <ListEntry id="mindmap.autoLayout" accent />
+      <ListEntry id="panel.settings" />
+      <ListEntry id="board.saveJson" />
+      <ListEntry id="board.openJson" />
+      <hr className="menu-separator" />
+      <ListEntry id="dialog.extension" />
+      <ListEntry id="dialog.agent" accent />
+    </div>
+  );
+}
