@@ -56,7 +56,7 @@ describe('item shadows drawn from images', () => {
     await page.evaluate(
       ({ className, width, height, plain }) => {
         const style = document.createElement('style');
-        style.textContent = '.plain-shadow::before { display: none } .dot-grid { display: none }';
+        style.textContent = '.plain-shadow::before { display: none } .dot-grid, [data-korvo-chrome], .empty-hint { display: none }';
         document.head.append(style);
         for (const [index, extra] of ['', 'plain-shadow'].entries()) {
           const element = document.createElement('div');

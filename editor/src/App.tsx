@@ -6,12 +6,16 @@ import { CanvasRoot } from './canvas/CanvasRoot';
 import { ConnectionLayer } from './canvas/connections/ConnectionLayer';
 import { useEditorStore } from './store/store';
 import { BoardStatus } from './ui/BoardStatus';
+import { CanvasCursor } from './ui/cursors/canvasCursor';
 import { routeCanvasDoubleClick, routeCanvasMouseDown } from './ui/canvasPresses';
 import { DialogHost } from './ui/dialogs/DialogHost';
 import { Dock } from './ui/dock/Dock';
 import { EmptyHint } from './ui/EmptyHint';
+import { Mascot } from './ui/mascot/Mascot';
+import { FocusTimer } from './ui/timer/FocusTimer';
 import { ExitPresentButton } from './ui/ExitPresentButton';
 import { SidePanels } from './ui/panels/SidePanels';
+import { CanvasErrorBoundary } from './ui/recovery/CanvasErrorBoundary';
 import { bindShortcuts } from './ui/shortcuts/bindShortcuts';
 import { Toast } from './ui/toast/Toast';
 import { TopBars } from './ui/topbars/TopBars';
@@ -25,7 +29,8 @@ export interface AppProps {
 function Chrome({ loaded }: AppProps) {
   return (
     <>
-      <TopBars />
+      <CanvasCursor />
+      <TopBars mascot={<Mascot />} timer={<FocusTimer />} />
       <Dock />
       <SidePanels />
       <ExitPresentButton />
@@ -39,12 +44,14 @@ function Chrome({ loaded }: AppProps) {
 export function App({ loaded }: AppProps) {
   useEffect(() => bindShortcuts(pageActionContext), []);
   return (
-    <CanvasRoot
-      hint={<EmptyHint />}
-      connectionLayer={<ConnectionLayer />}
-      chrome={<Chrome loaded={loaded} />}
-      onBackgroundMouseDown={(event) => routeCanvasMouseDown(event, useEditorStore, {})}
-      onBackgroundDoubleClick={(event) => routeCanvasDoubleClick(event, useEditorStore)}
-    />
+    <CanvasErrorBoundary>
+      <CanvasRoot
+        hint={<EmptyHint />}
+        connectionLayer={<ConnectionLayer />}
+        chrome={<Chrome loaded={loaded} />}
+        onBackgroundMouseDown={(event) => routeCanvasMouseDown(event, useEditorStore, {})}
+        onBackgroundDoubleClick={(event) => routeCanvasDoubleClick(event, useEditorStore)}
+      />
+    </CanvasErrorBoundary>
   );
 }

@@ -3,7 +3,11 @@ import { createRoot } from 'react-dom/client';
 import { App } from './App';
 import './styles.css';
 import { startEditor } from './startup';
+import { installCursors } from './ui/cursors/cursorArt';
+import { installWindowGuards } from './ui/guards/windowGuards';
 
+installWindowGuards();
+installCursors();
 const loaded = startEditor();
 
 createRoot(document.getElementById('root')!).render(
