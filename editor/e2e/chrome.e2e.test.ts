@@ -10,7 +10,16 @@ let editor: EditorPage;
 afterEach(async () => editor?.close());
 
 const card = (id: string, x: number, y: number, extra: Partial<Item> = {}): Item => ({
-  id, kind: 'node', x, y, w: 200, h: 200, title: id, text: '', color: '#b289ef', ...extra,
+  id,
+  kind: 'node',
+  x,
+  y,
+  w: 200,
+  h: 200,
+  title: id,
+  text: '',
+  color: '#b289ef',
+  ...extra,
 });
 const sticky = (id: string, x: number, y: number): Item => ({ id, kind: 'sticky', x, y, w: 220, h: 220, text: 'note', bg: '#fef08a' });
 
@@ -19,7 +28,7 @@ describe('keyboard shortcuts', () => {
     editor = await openEditor({ items: [card('a', 100, 100)] });
     const { page } = editor;
     await page.keyboard.press('n');
-    let state = await editor.store((s) => ({ kinds: s.items.map((i) => i.kind), tool: s.tool, sel: s.selectedIds.length }));
+    const state = await editor.store((s) => ({ kinds: s.items.map((i) => i.kind), tool: s.tool, sel: s.selectedIds.length }));
     expect(state).toEqual({ kinds: ['node', 'sticky'], tool: 'select', sel: 1 });
     await page.keyboard.press('Control+a');
     expect(await editor.store((s) => s.selectedIds.length)).toBe(2);
@@ -31,7 +40,13 @@ describe('keyboard shortcuts', () => {
     expect(await editor.store((s) => s.items.length)).toBe(4);
     await page.keyboard.press('Control+Shift+z');
     expect(await editor.store((s) => s.items.length)).toBe(2);
-    for (const [key, tool] of [['h', 'hand'], ['x', 'eraser'], ['d', 'draw'], ['t', 'text'], ['v', 'select']]) {
+    for (const [key, tool] of [
+      ['h', 'hand'],
+      ['x', 'eraser'],
+      ['d', 'draw'],
+      ['t', 'text'],
+      ['v', 'select'],
+    ]) {
       await page.keyboard.press(key);
       expect(await editor.store((s) => s.tool)).toBe(tool);
     }
@@ -72,7 +87,11 @@ describe('keyboard shortcuts', () => {
     await page.keyboard.press('Control+a');
     await page.keyboard.type('Two words');
     expect(await page.inputValue('#boardTitle')).toBe('Two words');
-    expect(await editor.store((s) => ({ title: s.title, count: s.items.length, tool: s.tool }))).toEqual({ title: 'Two words', count: 1, tool: 'select' });
+    expect(await editor.store((s) => ({ title: s.title, count: s.items.length, tool: s.tool }))).toEqual({
+      title: 'Two words',
+      count: 1,
+      tool: 'select',
+    });
     await page.keyboard.press('Control+a');
     await page.keyboard.press('Backspace');
     expect(await editor.store((s) => s.title)).toBe('Untitled');
@@ -126,7 +145,11 @@ describe('panels, menu and presentation', () => {
     expect(await rows()).toEqual(['a', 'c', 'b']);
     await page.click('[data-layer-id="b"] [aria-label="Hide layer"]');
     await page.click('[data-layer-id="a"] [aria-label="Lock layer"]');
-    expect(await editor.store((s) => s.items.map((i) => [i.id, !!i.hidden, !!i.locked]))).toEqual([['b', true, false], ['c', false, false], ['a', false, true]]);
+    expect(await editor.store((s) => s.items.map((i) => [i.id, !!i.hidden, !!i.locked]))).toEqual([
+      ['b', true, false],
+      ['c', false, false],
+      ['a', false, true],
+    ]);
     expect(await page.getAttribute('[data-layer-id="b"] [aria-label="Show layer"]', 'title')).toBe('Hidden');
     await page.click('[aria-label="Delete layer a"]');
     expect(await editor.store((s) => s.items.map((i) => i.id))).toEqual(['b', 'c']);

@@ -43,7 +43,12 @@ export const CURSORS: Record<string, CursorArt> = {
     body: `<g transform="rotate(-45 12 16)"><rect x="4" y="11" width="18" height="10" rx="2.5" fill="${FILL}" ${stroke}/><path d="M10 11v10" ${stroke}/><rect x="4" y="11" width="6" height="10" rx="2.5" fill="${LIGHT}" ${stroke}/></g>`,
   },
   pen: { size: 28, hotspot: [3, 25], fallback: 'crosshair', body: penBody(`<path d="M10.5 18.5h7L14 26Z" fill="${LIGHT}" ${stroke}/>`, FILL) },
-  marker: { size: 28, hotspot: [3, 25], fallback: 'crosshair', body: penBody(`<path d="M11 18.5h6v4l-2 3h-2l-2-3Z" fill="${LIGHT}" ${stroke}/>`, FILL) },
+  marker: {
+    size: 28,
+    hotspot: [3, 25],
+    fallback: 'crosshair',
+    body: penBody(`<path d="M11 18.5h6v4l-2 3h-2l-2-3Z" fill="${LIGHT}" ${stroke}/>`, FILL),
+  },
   highlighter: {
     size: 28,
     hotspot: [3, 24],
@@ -54,9 +59,17 @@ export const CURSORS: Record<string, CursorArt> = {
     size: 28,
     hotspot: [3, 25],
     fallback: 'crosshair',
-    body: penBody(`<path d="M10.5 18.5h7c0 3-1.8 5-3.5 7.5-1.7-2.5-3.5-4.5-3.5-7.5Z" fill="${LIGHT}" ${stroke}/><path d="M14 20v4" ${stroke}/>`, FILL),
+    body: penBody(
+      `<path d="M10.5 18.5h7c0 3-1.8 5-3.5 7.5-1.7-2.5-3.5-4.5-3.5-7.5Z" fill="${LIGHT}" ${stroke}/><path d="M14 20v4" ${stroke}/>`,
+      FILL,
+    ),
   },
-  shape: { size: 26, hotspot: [13, 13], fallback: 'crosshair', body: crosshair(`<rect x="16.5" y="16.5" width="7" height="7" rx="1" fill="${FILL}" ${stroke}/>`) },
+  shape: {
+    size: 26,
+    hotspot: [13, 13],
+    fallback: 'crosshair',
+    body: crosshair(`<rect x="16.5" y="16.5" width="7" height="7" rx="1" fill="${FILL}" ${stroke}/>`),
+  },
   text: {
     size: 26,
     hotspot: [13, 13],

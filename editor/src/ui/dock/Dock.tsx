@@ -1,6 +1,22 @@
 // The tool dock at the bottom of the window.
 
-import { Eraser, Hand, ImagePlus, Inbox, Layers, Minus, MousePointer2, Network, PenLine, Plus, Redo2, Shapes, StickyNote, Type, Undo2 } from 'lucide-react';
+import {
+  Eraser,
+  Hand,
+  ImagePlus,
+  Inbox,
+  Layers,
+  Minus,
+  MousePointer2,
+  Network,
+  PenLine,
+  Plus,
+  Redo2,
+  Shapes,
+  StickyNote,
+  Type,
+  Undo2,
+} from 'lucide-react';
 import { Fragment, type ReactNode } from 'react';
 import { hasAction } from '../../actions/table';
 import { chromeMark } from '../../chromeMark';

@@ -29,10 +29,11 @@ function useBlink() {
       setBlinking(true);
       later(ms, () => setBlinking(false));
     };
-    const scheduleBlink = () => later(3000 + Math.random() * 2600, () => {
-      blinkFor.current(130);
-      later(130, scheduleBlink);
-    });
+    const scheduleBlink = () =>
+      later(3000 + Math.random() * 2600, () => {
+        blinkFor.current(130);
+        later(130, scheduleBlink);
+      });
     later(200, () => setAwake(true));
     scheduleBlink();
     return () => timers.forEach(clearTimeout);

@@ -127,12 +127,7 @@ export function FocusTimer() {
   }, [open]);
 
   return (
-    <div
-      ref={box}
-      className="focus-timer"
-      onMouseDown={(event) => event.stopPropagation()}
-      onDoubleClick={(event) => event.stopPropagation()}
-    >
+    <div ref={box} className="focus-timer" onMouseDown={(event) => event.stopPropagation()} onDoubleClick={(event) => event.stopPropagation()}>
       {phase === 'rest' ? (
         <button type="button" className="top-bar-button" aria-label="Moodboard Timer" title="Moodboard Timer" onClick={() => setOpen(!open)}>
           <Timer size={18} />
