@@ -12,7 +12,7 @@ const root = resolve(import.meta.dirname, '../..');
 const build = process.env.KORVO_BUILD ?? join(root, 'build');
 const runs = Number(process.argv[2] ?? 7);
 const subjects = {
-  korvo: join(build, 'korvo'),
+  korvo: join(build, 'korvo-desktop'),
   'bare webview': join(build, 'bench/startup/bare_webview'),
 };
 

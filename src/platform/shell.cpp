@@ -140,7 +140,7 @@ std::expected<void, std::string> run_shell(const ShellConfig& config) {
     int argc = 0;
     char** argv = nullptr;
     if (!gtk_init_check(&argc, &argv)) {
-        return std::unexpected("cannot open a display (set DISPLAY, or run it under Xvfb: xvfb-run -a korvo)");
+        return std::unexpected("cannot open a display (set DISPLAY, or run it under Xvfb: xvfb-run -a korvo-desktop)");
     }
     auto folders = resolve_app_folders(config.bundle_identifier);
     if (folders) install_logging(folders->logs);

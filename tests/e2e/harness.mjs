@@ -9,7 +9,7 @@ import { setTimeout as delay } from 'node:timers/promises';
 import { remote } from 'webdriverio';
 
 const root = resolve(import.meta.dirname, '../..');
-export const korvoBinary = process.env.KORVO_BINARY ?? join(process.env.KORVO_BUILD ?? join(root, 'build'), 'korvo');
+export const korvoBinary = process.env.KORVO_BINARY ?? join(process.env.KORVO_BUILD ?? join(root, 'build'), 'korvo-desktop');
 
 /** A fresh home with its own data, config and cache folders. */
 export function makeProfile() {
