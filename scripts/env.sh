@@ -1,4 +1,4 @@
-# Sourced by the scripts: puts a project-local Node.js first when setup installed one.
+# Sourced by the scripts: puts the project-local Node.js and its npm first when setup installed them.
 KORVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ -x "$KORVO_ROOT/.tools/node/bin/node" ]; then
   export PATH="$KORVO_ROOT/.tools/node/bin:$PATH"
