@@ -17,6 +17,7 @@ import { ExitPresentButton } from './ui/ExitPresentButton';
 import { SidePanels } from './ui/panels/SidePanels';
 import { CanvasErrorBoundary } from './ui/recovery/CanvasErrorBoundary';
 import { bindShortcuts } from './ui/shortcuts/bindShortcuts';
+import { TextToolbar } from './ui/textToolbar/TextToolbar';
 import { Toast } from './ui/toast/Toast';
 import { TopBars } from './ui/topbars/TopBars';
 import './ui/chrome.css';
@@ -33,6 +34,7 @@ function Chrome({ loaded }: AppProps) {
       <TopBars mascot={<Mascot />} timer={<FocusTimer />} />
       <Dock />
       <SidePanels />
+      <TextToolbar />
       <ExitPresentButton />
       <Toast />
       <DialogHost dialogs={{}} />

@@ -29,16 +29,20 @@ function leaveTextEditing(editor: EditorHandle, target: EventTarget): void {
   if (!closest(target, EDITABLE_SELECTOR)) editor.getState().setEditingTextId(null);
 }
 
-/** Selects the whole text of a new text item once its editable block exists. */
+/**
+ * Selects the whole text of a new text item once its editable block exists and has taken the
+ * focus (the block places its own caret when it does, so selecting earlier would be undone).
+ */
 function selectNewText(id: string, framesLeft = TEXT_FOCUS_FRAMES): void {
   requestAnimationFrame(() => {
     const block = document.querySelector<HTMLElement>(`[data-id="${CSS.escape(id)}"] ${EDITABLE_SELECTOR}`);
-    if (!block) {
-      if (framesLeft > 1) selectNewText(id, framesLeft - 1);
-      return;
+    const lastTry = framesLeft <= 1;
+    if (block && (document.activeElement === block || lastTry)) {
+      block.focus({ preventScroll: true });
+      window.getSelection()?.selectAllChildren(block);
+    } else if (!lastTry) {
+      selectNewText(id, framesLeft - 1);
     }
-    block.focus({ preventScroll: true });
-    window.getSelection()?.selectAllChildren(block);
   });
 }
 
@@ -58,6 +62,8 @@ export function routeCanvasMouseDown(event: MouseEvent<HTMLElement>, editor: Edi
     return;
   }
   if (state.tool === 'text' && left) {
+    // The press's default action would move the focus off the new text block again.
+    event.preventDefault();
     const item = newTextBox(screenToWorld(state, event.clientX, event.clientY));
     state.addItem(item);
     state.setTool('select');
