@@ -199,3 +199,46 @@ describe('panels, menu and presentation', () => {
     expect([900 - toast.x - toast.width, 600 - toast.y - toast.height]).toEqual([24, 96]);
   });
 });
+
+describe('dialogs and the portable board', () => {
+  it('the extension dialog switches browsers, copies, and reports a folder it cannot open', async () => {
+    editor = await openEditor({ items: [card('a', 100, 100)] });
+    const { page, context } = editor;
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.click('[aria-label="Add extension to browser"]');
+    const dialog = page.locator('[role="dialog"][aria-label="Add Extension to Browser"]');
+    await dialog.waitFor();
+    expect(await dialog.locator('.ext-path').textContent()).toBe('Korvo-Browser-Extension');
+    expect(await dialog.locator('.ext-devmode').count()).toBe(1);
+    await dialog.locator('role=tab[name=/Firefox/]').click();
+    expect(await dialog.locator('.ext-notice').textContent()).toBe('Click "Load Temporary Add-on…" and select manifest.json inside the folder.');
+    expect(await dialog.locator('.ext-devmode').count()).toBe(0);
+    expect(await dialog.locator('[role="img"]').getAttribute('aria-label')).toBe('Select manifest.json from Korvo-Browser-Extension in Firefox');
+    expect(await dialog.textContent()).toContain('Select manifest.json');
+    await dialog.locator('text=Copy URL').click();
+    expect(await page.textContent('.korvo-toast')).toBe('Copied about:debugging#/runtime/this-firefox');
+    expect(await page.evaluate(() => navigator.clipboard.readText())).toBe('about:debugging#/runtime/this-firefox');
+    await dialog.locator('text=Open in Files').click();
+    expect(await page.textContent('.korvo-toast')).toBe('Could not open Files');
+    await dialog.waitFor();
+    await page.keyboard.press('Escape');
+    expect(await page.locator('[role="dialog"]').count()).toBe(0);
+  });
+
+  it('saves the board from the menu and opens the saved file again', async () => {
+    editor = await openEditor({ items: [card('a', 100, 100), card('b', 400, 100)], title: 'Round trip' });
+    const { page } = editor;
+    await page.click('#leftControls [aria-label="Menu"]');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('text=Save Board (.json)')]);
+    expect(download.suggestedFilename()).toBe('round-trip-board.json');
+    const saved = await download.path();
+    expect(await page.textContent('.korvo-toast')).toBe('Exported board file');
+    await editor.store((s) => s.clearAll());
+    await page.click('#leftControls [aria-label="Menu"]');
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('text=Open Board (.json)')]);
+    await chooser.setFiles(saved!);
+    await page.waitForFunction(() => window.__korvoStore!.getState().items.length === 2);
+    expect(await editor.store((s) => ({ ids: s.items.map((i) => i.id), title: s.title }))).toEqual({ ids: ['a', 'b'], title: 'Round trip' });
+    expect(await page.textContent('.korvo-toast')).toBe('Imported board file');
+  });
+});

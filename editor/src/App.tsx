@@ -5,12 +5,14 @@ import { pageActionContext } from './actions/context';
 import { CanvasRoot } from './canvas/CanvasRoot';
 import { ConnectionLayer } from './canvas/connections/ConnectionLayer';
 import { useEditorStore } from './store/store';
+import { AnnouncementBar } from './ui/announcements/AnnouncementBar';
 import { BoardStatus } from './ui/BoardStatus';
 import { CanvasCursor } from './ui/cursors/canvasCursor';
 import { routeCanvasDoubleClick, routeCanvasMouseDown } from './ui/canvasPresses';
 import { DialogHost } from './ui/dialogs/DialogHost';
 import { Dock } from './ui/dock/Dock';
 import { EmptyHint } from './ui/EmptyHint';
+import { ExtensionDialog } from './ui/extensionDialog/ExtensionDialog';
 import { Mascot } from './ui/mascot/Mascot';
 import { FocusTimer } from './ui/timer/FocusTimer';
 import { ExitPresentButton } from './ui/ExitPresentButton';
@@ -32,12 +34,13 @@ function Chrome({ loaded }: AppProps) {
     <>
       <CanvasCursor />
       <TopBars mascot={<Mascot />} timer={<FocusTimer />} />
+      <AnnouncementBar />
       <Dock />
       <SidePanels />
       <TextToolbar />
       <ExitPresentButton />
       <Toast />
-      <DialogHost dialogs={{}} />
+      <DialogHost dialogs={{ extension: ExtensionDialog }} />
       <BoardStatus loaded={loaded} />
     </>
   );

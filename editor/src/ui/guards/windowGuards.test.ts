@@ -34,7 +34,9 @@ describe('window guards', () => {
   it('cancels outside links and window.open with their warnings, and swallows developer keys', () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     uninstall = installWindowGuards(window);
-    document.body.innerHTML = '<a id="out" href="https://example.org/">x</a><a id="in" href="#top">y</a>';
+    document.body.innerHTML =
+      '<a id="out" href="https://example.org/">x</a><a id="in" href="#top">y</a>' +
+      '<a id="save" download="b.json" href="blob:korvo://localhost/1">s</a><a id="fake" download href="https://example.org/">f</a>';
     const click = (id: string) => {
       const event = new MouseEvent('click', { bubbles: true, cancelable: true });
       document.getElementById(id)!.dispatchEvent(event);
@@ -42,8 +44,11 @@ describe('window guards', () => {
     };
     expect(click('out')).toBe(true);
     expect(click('in')).toBe(false);
+    expect(click('save')).toBe(false);
+    expect(click('fake')).toBe(true);
     expect(window.open('https://example.org/')).toBeNull();
     expect(warn.mock.calls.map((call) => call[0])).toEqual([
+      '[DesktopSecurity] Prevented external navigation to: https://example.org/',
       '[DesktopSecurity] Prevented external navigation to: https://example.org/',
       '[DesktopSecurity] Blocked window.open to external URL: https://example.org/',
     ]);

@@ -13,13 +13,18 @@ function isDeveloperKey(event: KeyboardEvent): boolean {
   return event.shiftKey && ['KeyI', 'KeyJ', 'KeyC'].includes(event.code);
 }
 
+/** The editor's own downloads (saved boards, exports) are links to page memory, not navigations. */
+function isOwnDownload(link: Element, address: string): boolean {
+  return link.hasAttribute('download') && /^(blob|data):/i.test(address);
+}
+
 export function installWindowGuards(win: Window = window): () => void {
   const origin = () => win.location.origin;
 
   const onClick = (event: MouseEvent) => {
     const link = event.target instanceof Element ? event.target.closest('a[href]') : null;
     const address = link?.getAttribute('href') ?? '';
-    if (!link || address.startsWith('#')) return;
+    if (!link || address.startsWith('#') || isOwnDownload(link, address)) return;
     if (!isAllowedNavigation(address, origin())) {
       event.preventDefault();
       console.warn(`[DesktopSecurity] Prevented external navigation to: ${address}`);
