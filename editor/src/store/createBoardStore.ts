@@ -2,6 +2,7 @@
 
 import { create } from 'zustand';
 import { subscribeWithSelector } from 'zustand/middleware';
+import { batchHistorySlice } from '../agents/batchHistorySlice';
 import { mindMapSlice } from '../agents/mindMapSlice';
 import { readStartupState } from '../document/mirror';
 import { ACCENT_COLOR, type ProjectState } from '../document/types';
@@ -74,6 +75,7 @@ export function createBoardStore(env: StoreEnv, project: ProjectState = readStar
         ...toolsSlice(ctx),
         ...viewSlice(ctx),
         ...historySlice(ctx),
+        ...batchHistorySlice(ctx),
         ...mindMapSlice(ctx),
         ...projectBoardsSlice(ctx),
         ...portableSlice(ctx),

@@ -14,7 +14,7 @@ function isEditable(item: Item | undefined, shape: 'arrow' | 'line'): item is It
   return item !== undefined && item.kind === 'shape' && item.shape === shape && !item.locked;
 }
 
-function arrowGeometry(start: Point, end: Point, controls: Point[], style: ArrowCurveStyle): Partial<Item> {
+export function arrowGeometry(start: Point, end: Point, controls: Point[], style: ArrowCurveStyle): Partial<Item> {
   const { d, x, y, w, h } = arrowPath(start, controls, end, style);
   return { d, x, y, w, h, svgW: w, svgH: h, startPt: start, endPt: end, controlPoints: controls, arrowCurveStyle: style };
 }

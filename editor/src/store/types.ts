@@ -170,6 +170,17 @@ export interface HistoryOperations {
   redo(): void;
 }
 
+/** The content and history at one moment, to fold later steps into one. */
+export interface HistoryMark extends HistorySnapshot {
+  history: HistoryFields;
+}
+
+export interface BatchHistoryOperations {
+  markHistory(): HistoryMark;
+  /** Replaces the steps recorded since `mark` with one step back to the content at the mark. */
+  foldHistorySince(mark: HistoryMark): void;
+}
+
 export interface MindMapOperations {
   addConnectedChildNode(id: string): string;
   addConnectedSiblingNode(id: string): string;
@@ -196,6 +207,7 @@ export type EditorOperations = DocumentOperations &
   ToolOperations &
   ViewOperations &
   HistoryOperations &
+  BatchHistoryOperations &
   MindMapOperations &
   ProjectBoardOperations &
   PortableBoardOperations;

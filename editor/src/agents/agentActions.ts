@@ -1,0 +1,202 @@
+// The agent command language: one entry per action, each reading its fields with their defaults
+// and changing the board through the store's named operations, so an agent reaches the same code
+// as the user's own gestures.
+
+import { isRecord } from '../document/boards';
+import { newArtboardId, newItemId } from '../document/ids';
+import { ACCENT_COLOR, type Item, type Point } from '../document/types';
+import type { AgentEnv } from './agentEnv';
+import {
+  explicitPosition,
+  optionalSize,
+  optionalText,
+  side,
+  size,
+  text,
+  type AgentCommand,
+} from './commandFields';
+import { buildMindMap, type MindMapDescription } from './mindMapTree';
+import { viewCentre } from './placement';
+import { shapeGeometry, shapeKind } from './shapePaths';
+
+type ActionRun = (command: AgentCommand, env: AgentEnv) => void | Promise<void>;
+
+const ALIGNMENTS = ['left', 'center', 'right'] as const;
+// Patches may restyle, move or retitle an item, but never change what it is or which id it has.
+const FIXED_FIELDS = ['id', 'kind'];
+
+/** The command's position, else the next default placement of a w by h box. */
+function placeBox(command: AgentCommand, env: AgentEnv, w: number, h: number): Point {
+  const given = explicitPosition(command);
+  if (given) return given;
+  const state = env.store.getState();
+  return env.placement.next(viewCentre(state, env.windowSize()), w, h);
+}
+
+function add(env: AgentEnv, item: Item): void {
+  env.store.getState().addItem(item);
+}
+
+function addNode(command: AgentCommand, env: AgentEnv): void {
+  const w = size(command, 'w', 220);
+  const h = size(command, 'h', 200);
+  const color = text(command, 'color', ACCENT_COLOR);
+  const id = text(command, 'id', '') || newItemId();
+  const at = placeBox(command, env, w, h);
+  add(env, { id, kind: 'node', ...at, w, h, title: text(command, 'title', 'Topic'), text: text(command, 'text', ''), color });
+  const parentId = optionalText(command, 'parentId');
+  if (parentId === undefined) return;
+  env.store.getState().addConnection({
+    id: newItemId(),
+    fromId: parentId,
+    toId: id,
+    fromSide: side(command, 'fromSide', 'right'),
+    toSide: side(command, 'toSide', 'left'),
+    color,
+  });
+}
+
+function addSticky(command: AgentCommand, env: AgentEnv): void {
+  const w = size(command, 'w', 220);
+  const h = size(command, 'h', 220);
+  const at = placeBox(command, env, w, h);
+  add(env, {
+    id: text(command, 'id', '') || newItemId(),
+    kind: 'sticky',
+    ...at,
+    w,
+    h,
+    text: text(command, 'text', ''),
+    bg: text(command, 'bg', ACCENT_COLOR),
+  });
+}
+
+function addText(command: AgentCommand, env: AgentEnv): void {
+  const w = size(command, 'w', 280);
+  const h = size(command, 'h', 70);
+  const at = placeBox(command, env, w, h);
+  const align = ALIGNMENTS.find((value) => value === command.align);
+  add(env, {
+    id: text(command, 'id', '') || newItemId(),
+    kind: 'text',
+    ...at,
+    w,
+    h,
+    text: text(command, 'text', ''),
+    fontSize: size(command, 'fontSize', 24),
+    color: text(command, 'color', '#09090b'),
+    highlight: text(command, 'highlight', ACCENT_COLOR),
+    ...(align ? { align } : {}),
+  });
+}
+
+async function addImage(command: AgentCommand, env: AgentEnv): Promise<void> {
+  const given = optionalText(command, 'src');
+  if (given === undefined) return;
+  const src = /^https?:\/\//i.test(given) ? await env.images.downscale(await env.images.fetchRemote(given)) : given;
+  let w = optionalSize(command, 'w');
+  let h = optionalSize(command, 'h');
+  if (w === undefined || h === undefined) {
+    const natural = await env.images.naturalSize(src);
+    w ??= natural.width;
+    h ??= natural.height;
+  }
+  const at = placeBox(command, env, w, h);
+  add(env, { id: text(command, 'id', '') || newItemId(), kind: 'image', ...at, w, h, src });
+}
+
+function addShape(command: AgentCommand, env: AgentEnv): void {
+  const kind = shapeKind(text(command, 'shape', 'rect'));
+  const w = size(command, 'w', 200);
+  const h = size(command, 'h', kind === 'circle' ? 200 : 140);
+  const at = placeBox(command, env, w, h);
+  const label = optionalText(command, 'text');
+  add(env, {
+    id: text(command, 'id', '') || newItemId(),
+    kind: 'shape',
+    shape: kind,
+    ...at,
+    ...shapeGeometry(kind, at, w, h),
+    stroke: text(command, 'stroke', ACCENT_COLOR),
+    fill: text(command, 'fill', 'none'),
+    strokeWidth: 2.5,
+    strokeOpacity: 1,
+    ...(label === undefined ? {} : { text: label }),
+  });
+}
+
+function addBoard(command: AgentCommand, env: AgentEnv): void {
+  const w = size(command, 'w', 640);
+  const h = size(command, 'h', 420);
+  const at = placeBox(command, env, w, h);
+  add(env, { id: text(command, 'id', '') || newArtboardId(), kind: 'board', ...at, w, h, title: text(command, 'title', 'Board') });
+}
+
+function connect(command: AgentCommand, env: AgentEnv): void {
+  const fromId = optionalText(command, 'fromId');
+  const toId = optionalText(command, 'toId');
+  if (fromId === undefined || toId === undefined) return;
+  const label = optionalText(command, 'label');
+  env.store.getState().addConnection({
+    id: text(command, 'id', '') || newItemId(),
+    fromId,
+    toId,
+    fromSide: side(command, 'fromSide', 'right'),
+    toSide: side(command, 'toSide', 'left'),
+    color: text(command, 'color', ACCENT_COLOR),
+    ...(label === undefined ? {} : { label }),
+  });
+}
+
+function updateItem(command: AgentCommand, env: AgentEnv): void {
+  const id = optionalText(command, 'id');
+  if (id === undefined || !isRecord(command.patch)) return;
+  const patch = Object.fromEntries(Object.entries(command.patch).filter(([key]) => !FIXED_FIELDS.includes(key)));
+  env.store.getState().updateItemStyle(id, patch as Partial<Item>);
+}
+
+function deleteItem(command: AgentCommand, env: AgentEnv): void {
+  const id = optionalText(command, 'id');
+  if (id !== undefined) env.store.getState().removeItem(id);
+}
+
+function createMindMap(command: AgentCommand, env: AgentEnv): void {
+  if (!isRecord(command.root)) return;
+  const origin = placeBox(command, env, 220, 160);
+  buildMindMap(env.store.getState(), command.root as MindMapDescription, origin);
+}
+
+function setTheme(command: AgentCommand, env: AgentEnv): void {
+  const theme = optionalText(command, 'theme');
+  const state = env.store.getState();
+  if (theme !== undefined && theme !== state.theme) state.toggleTheme();
+}
+
+function setTitle(command: AgentCommand, env: AgentEnv): void {
+  const title = optionalText(command, 'title');
+  if (title !== undefined) env.store.getState().setTitle(title);
+}
+
+export const AGENT_ACTIONS: Record<string, ActionRun> = {
+  add_node: addNode,
+  add_sticky: addSticky,
+  add_text: addText,
+  add_image: addImage,
+  add_shape: addShape,
+  add_board: addBoard,
+  connect,
+  update_item: updateItem,
+  delete_item: deleteItem,
+  create_mindmap: createMindMap,
+  auto_layout: (_, env) => env.store.getState().autoLayoutMindMap(),
+  reset_view: (_, env) => env.store.getState().resetView(),
+  set_title: setTitle,
+  set_theme: setTheme,
+  clear_board: (_, env) => env.store.getState().clearAll(),
+};
+
+/** Runs one command; unknown actions do nothing. A promise when the action waits (for an image). */
+export function runAgentCommand(command: AgentCommand, env: AgentEnv): void | Promise<void> {
+  const run = Object.hasOwn(AGENT_ACTIONS, command.action) ? AGENT_ACTIONS[command.action] : undefined;
+  return run?.(command, env);
+}

@@ -1,0 +1,29 @@
+// What the agent executor and the clip handler need from the editor around them.
+
+import type { EditorStore } from '../store/types';
+import type { DefaultPlacement, WindowSize } from './placement';
+
+export interface ImageSize {
+  width: number;
+  height: number;
+}
+
+/** The image intake steps agents and clips use; each resolves, never rejects. */
+export interface AgentImages {
+  /** A remote address fetched through the native core as a data URL, else the address itself. */
+  fetchRemote(url: string): Promise<string>;
+  /** The image re-encoded within the size limit, or the source when it is kept. */
+  downscale(src: string): Promise<string>;
+  /** Natural size (each at least 40), or 320 by 220 when the image cannot be loaded. */
+  naturalSize(src: string): Promise<ImageSize>;
+}
+
+export interface AgentEnv {
+  store: { getState(): EditorStore };
+  placement: DefaultPlacement;
+  images: AgentImages;
+  windowSize(): WindowSize;
+  now(): number;
+  /** A short message for the user (a toast). */
+  notify(message: string): void;
+}
