@@ -1,12 +1,20 @@
 #!/usr/bin/env node
 // Korvo command-line client: drives the open Korvo canvas through its loopback companion server.
 // Node 18 or later, no dependencies. Exit status: 0 success, 1 Korvo unreachable or refusing, 2 bad usage.
-import { request } from 'node:http';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
-
-const DEFAULT_ENDPOINT = 'http://127.0.0.1:48123';
-const TIMEOUT_MS = 10_000;
+import {
+  DEFAULT_ENDPOINT,
+  KorvoError,
+  UsageError,
+  endpointUrl as endpointFrom,
+  isObject,
+  parseAnswer,
+  postAgentPayload,
+  read,
+  screenshotPath,
+} from './companion-client.mjs';
 
 const USAGE = `Usage: korvo <command> [options]
 
@@ -24,6 +32,9 @@ Commands:
   batch --json <commands>        Run a JSON array of agent commands in one go
   layout                         Tidy the mind map layout
   center                         Fit all items into the view
+  screenshot [--out <file.png>] [--view] [--width <px>]
+                                 Save a PNG of the board (--view: the window's view)
+  mcp                            Serve Korvo's tools to an AI agent over MCP (stdio)
 
 Item options: --id <id> (to refer to the item later), --x <n> --y <n>, --w <n> --h <n>
 --json - reads the JSON from standard input.
@@ -48,18 +59,13 @@ const OPTIONS = {
   h: { type: 'string' },
   endpoint: { type: 'string' },
   output: { type: 'string' },
+  out: { type: 'string' },
+  view: { type: 'boolean' },
+  width: { type: 'string' },
   help: { type: 'boolean', short: 'h' },
 };
 
 const PLACEMENT = ['id', 'x', 'y', 'w', 'h'];
-
-class UsageError extends Error {}
-class KorvoError extends Error {
-  constructor(message, answer) {
-    super(message);
-    this.answer = answer;
-  }
-}
 
 function number(options, name) {
   const value = Number(options[name]);
@@ -95,8 +101,6 @@ function readJsonOption(options, command) {
     throw new UsageError(`--json is not valid JSON: ${error.message}`);
   }
 }
-
-const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 
 // Each subcommand: the options it accepts and the agent payload it posts (or the GET route it reads).
 const COMMANDS = {
@@ -150,64 +154,40 @@ const COMMANDS = {
   },
   layout: { options: [], payload: () => ({ action: 'auto_layout' }) },
   center: { options: [], payload: () => ({ action: 'reset_view' }) },
+  screenshot: { options: ['out', 'view', 'width'], run: saveScreenshot },
+  mcp: { options: [], run: serveMcp },
 };
 
-function endpointUrl(options) {
-  const text = options.endpoint ?? process.env.KORVO_ENDPOINT ?? DEFAULT_ENDPOINT;
-  let url;
-  try {
-    url = new URL(text);
-  } catch {
-    throw new UsageError(`Invalid endpoint "${text}"`);
+function screenshotWidth(options) {
+  const width = number(options, 'width');
+  if (width !== undefined && !(Number.isInteger(width) && width >= 1 && width <= 4096)) {
+    throw new UsageError('--width needs a whole number of pixels from 1 to 4096');
   }
-  if (url.protocol !== 'http:') throw new UsageError(`The endpoint must be an http:// address, not "${text}"`);
-  return url;
+  return width;
 }
 
-function call(endpoint, method, path, payload) {
-  const body = payload === undefined ? undefined : Buffer.from(JSON.stringify(payload), 'utf8');
-  const target = new URL(path, endpoint);
-  return new Promise((resolve, reject) => {
-    const req = request(
-      target,
-      {
-        method,
-        headers: body ? { 'Content-Type': 'application/json', 'Content-Length': body.length } : {},
-        timeout: TIMEOUT_MS,
-      },
-      (res) => {
-        const chunks = [];
-        res.on('data', (chunk) => chunks.push(chunk));
-        res.on('end', () => resolve({ status: res.statusCode, text: Buffer.concat(chunks).toString('utf8') }));
-        res.on('error', reject);
-      },
-    );
-    req.on('timeout', () => req.destroy(new KorvoError(`Korvo did not answer within ${TIMEOUT_MS / 1000} seconds`)));
-    req.on('error', (error) => {
-      if (error instanceof KorvoError) return reject(error);
-      if (['ECONNREFUSED', 'ECONNRESET', 'EHOSTUNREACH', 'ENOTFOUND', 'EADDRNOTAVAIL'].includes(error.code)) {
-        return reject(new KorvoError(`Korvo is not running (nothing answered at ${endpoint.origin}). Start Korvo and try again.`));
-      }
-      reject(new KorvoError(`Could not reach Korvo at ${endpoint.origin}: ${error.message}`));
-    });
-    req.end(body);
-  });
-}
-
-function parseAnswer(text) {
+async function saveScreenshot(endpoint, options, json) {
+  const width = screenshotWidth(options);
+  const reply = await read(endpoint, screenshotPath({ view: options.view, width }));
+  if (!reply.type.startsWith('image/png')) throw new KorvoError(`Korvo answered ${reply.type || 'no content type'} instead of a PNG`);
+  const path = resolve(options.out ?? `korvo-screenshot-${new Date().toISOString().replace(/[:.]/g, '-')}.png`);
   try {
-    return JSON.parse(text);
-  } catch {
-    return undefined;
+    writeFileSync(path, reply.body);
+  } catch (error) {
+    throw new KorvoError(`Could not write ${path}: ${error.message}`);
   }
+  process.stdout.write(json ? `${JSON.stringify({ ok: true, path, bytes: reply.body.length })}\n` : `Saved the board screenshot to ${path}\n`);
 }
 
-function describeRefusal({ status, text }) {
-  const answer = parseAnswer(text);
-  const reason = isObject(answer) && typeof answer.error === 'string' ? answer.error : text || `HTTP ${status}`;
-  if (status === 400 || status === 413) return new KorvoError(`Korvo refused the payload: ${reason}`, answer);
-  if (status === 403) return new KorvoError(`Korvo refused the request: ${reason}`, answer);
-  return new KorvoError(`Korvo answered HTTP ${status}: ${reason}`, answer);
+async function serveMcp(endpoint) {
+  let server;
+  try {
+    server = await import(new URL('./korvo-mcp.mjs', import.meta.url).href);
+  } catch (error) {
+    if (error?.code !== 'ERR_MODULE_NOT_FOUND') throw error;
+    throw new KorvoError('The MCP server (korvo-mcp.mjs) is missing beside this script. Install the CLI again from Korvo\'s "Connect AI Agent" dialog.');
+  }
+  await server.runMcpServer(endpoint);
 }
 
 function withoutUnset(payload) {
@@ -255,12 +235,12 @@ async function main(argv) {
       throw new UsageError(`--${option} does not apply to ${name}`);
     }
   }
-  if (command.get && args.length > 0) throw new UsageError(`${name} takes no arguments`);
-  const endpoint = endpointUrl(options);
+  if ((command.get || command.run) && args.length > 0) throw new UsageError(`${name} takes no arguments`);
+  const endpoint = endpointFrom(options.endpoint);
 
+  if (command.run) return command.run(endpoint, options, json);
   if (command.get) {
-    const reply = await call(endpoint, 'GET', command.get);
-    if (reply.status !== 200) throw describeRefusal(reply);
+    const reply = await read(endpoint, command.get);
     if (name === 'status' && !json) {
       const status = parseAnswer(reply.text);
       process.stdout.write(`Korvo is running (version ${status?.version ?? 'unknown'}) at ${endpoint.origin}\n`);
@@ -270,13 +250,11 @@ async function main(argv) {
     return;
   }
 
-  const payload = withoutUnset(command.payload(args, options));
-  const reply = await call(endpoint, 'POST', '/api/cli', payload);
-  if (reply.status !== 200) throw describeRefusal(reply);
+  const answer = await postAgentPayload(endpoint, withoutUnset(command.payload(args, options)));
   if (json) {
-    process.stdout.write(`${reply.text}\n`);
+    process.stdout.write(`${JSON.stringify(answer)}\n`);
   } else {
-    const count = parseAnswer(reply.text)?.count ?? 1;
+    const count = answer.count ?? 1;
     process.stdout.write(`Korvo accepted ${count} command${count === 1 ? '' : 's'}.\n`);
   }
 }

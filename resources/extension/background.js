@@ -28,29 +28,40 @@ function selectionInPage() {
   return String(window.getSelection() ?? '');
 }
 
+// Right after a menu click on a page the extension has not scripted yet, the browser may still
+// refuse with "Cannot access contents of the page" for a moment; it then succeeds.
+const SCRIPT_RETRY_DELAYS_MS = [100, 200, 400, 800];
+const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The function's result in the clicked frame, or { failed } with the browser's reason after the retries.
 async function runInFrame(tab, info, func, args = []) {
-  try {
-    const [result] = await extensionApi.scripting.executeScript({
-      target: { tabId: tab.id, frameIds: [info.frameId ?? 0] },
-      func,
-      args,
-    });
-    return result?.result ?? null;
-  } catch {
-    // Browser pages and other protected frames cannot be scripted; the clip goes without the extra detail.
-    return null;
+  let reason = '';
+  for (const delay of [0, ...SCRIPT_RETRY_DELAYS_MS]) {
+    if (delay > 0) await wait(delay);
+    try {
+      const [result] = await extensionApi.scripting.executeScript({
+        target: { tabId: tab.id, frameIds: [info.frameId ?? 0] },
+        func,
+        args,
+      });
+      return { value: result?.result ?? null };
+    } catch (error) {
+      reason = error?.message ?? String(error);
+    }
   }
+  return { failed: reason };
 }
 
+// The clip and, when the page could not be read, the reason its details are missing.
 async function clipFor(kind, target, info, tab) {
   const pageUrl = info.pageUrl ?? tab?.url;
   if (kind === 'image') {
-    const size = tab ? await runInFrame(tab, info, naturalSizeInPage, [info.srcUrl]) : null;
-    return { type: 'image', src: info.srcUrl, pageUrl, target, ...(size ?? {}) };
+    const size = tab ? await runInFrame(tab, info, naturalSizeInPage, [info.srcUrl]) : { failed: 'no tab' };
+    return { clip: { type: 'image', src: info.srcUrl, pageUrl, target, ...(size.value ?? {}) }, degraded: size.failed };
   }
-  const selected = tab ? await runInFrame(tab, info, selectionInPage) : null;
-  const text = selected && selected.trim() ? selected : info.selectionText ?? '';
-  return { type: 'text', text, pageUrl, target };
+  const selected = tab ? await runInFrame(tab, info, selectionInPage) : { failed: 'no tab' };
+  const text = selected.value && selected.value.trim() ? selected.value : info.selectionText ?? '';
+  return { clip: { type: 'text', text, pageUrl, target }, degraded: selected.failed };
 }
 
 async function flashBadge(tab, text, color, title) {
@@ -64,17 +75,40 @@ async function flashBadge(tab, text, color, title) {
   }, 2500);
 }
 
-extensionApi.contextMenus.onClicked.addListener(async (info, tab) => {
-  const [kind, target] = String(info.menuItemId).split('-');
+// The toolbar badge is out of sight while the icon is unpinned, so what needs the user's attention
+// is also told in a system notification.
+function notify(title, message) {
+  return extensionApi.notifications.create({
+    type: 'basic',
+    iconUrl: extensionApi.runtime.getURL('icons/icon-128.png'),
+    title,
+    message,
+  });
+}
+
+async function handleMenuClick(info, tab) {
   if (!MENU.some((entry) => entry.id === info.menuItemId)) return;
-  const clip = await clipFor(kind, target, info, tab);
+  const [kind, target] = String(info.menuItemId).split('-');
+  const { clip, degraded } = await clipFor(kind, target, info, tab);
   const path = target === 'queue' ? '/api/queue' : kind === 'image' ? '/api/image' : '/api/text';
+  const where = target === 'queue' ? 'Inspiration Queue' : 'board';
   try {
     await sendClip(path, clip);
-    const where = target === 'queue' ? 'Inspiration Queue' : 'board';
-    await flashBadge(tab, '✓', '#b289ef', `Sent to your Korvo ${where}`);
   } catch (error) {
-    const reason = error instanceof TypeError ? 'Korvo is not running' : error.message;
+    const offline = error instanceof TypeError;
+    const reason = offline ? 'Korvo is not running' : error.message;
     await flashBadge(tab, '!', '#ef4444', `Could not send to Korvo: ${reason}`);
+    await notify(
+      offline ? 'Korvo is not running' : 'Korvo did not take the clip',
+      offline ? 'Open the Korvo app, then send the clip again.' : reason,
+    );
+    return;
   }
-});
+  await flashBadge(tab, '✓', '#b289ef', `Sent to your Korvo ${where}`);
+  if (degraded) {
+    const lost = kind === 'image' ? "the image's size" : 'the line breaks of the selection';
+    await notify(`Sent to your Korvo ${where} without ${lost}`, `The page could not be read: ${degraded}`);
+  }
+}
+
+extensionApi.contextMenus.onClicked.addListener(handleMenuClick);

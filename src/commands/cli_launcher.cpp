@@ -36,29 +36,31 @@ Result<void> write_executable(const std::filesystem::path& file, const std::stri
 
 }  // namespace
 
-std::filesystem::path launcher_path() {
+std::filesystem::path launcher_path(const char* name) {
     const char* home = std::getenv("HOME");
     std::filesystem::path base = (home && *home && security::is_valid_utf8(home)) ? home : ".";
-    return base / ".local" / "bin" / "korvo";
+    return base / ".local" / "bin" / name;
 }
 
-std::string launcher_script(const std::filesystem::path& script_path) {
+std::string launcher_script(const std::filesystem::path& script_path, std::string_view subcommand) {
     std::string quoted;
     for (char c : script_path.native()) {
         if (c == '\'') quoted += "'\\''";
         else quoted += c;
     }
-    return "#!/usr/bin/env sh\nexec node '" + quoted + "' \"$@\"\n";
+    std::string leading = subcommand.empty() ? "" : std::string(subcommand) + " ";
+    return "#!/usr/bin/env sh\nexec node '" + quoted + "' " + leading + "\"$@\"\n";
 }
 
-Result<void> install_launcher(const std::filesystem::path& launcher, const std::filesystem::path& script_path) {
+Result<void> install_launcher(const std::filesystem::path& launcher, const std::filesystem::path& script_path,
+                              std::string_view subcommand) {
     std::error_code ec;
     std::filesystem::create_directories(launcher.parent_path(), ec);
     if (ec) return std::unexpected(AppError::from_errno(ec.value()));
 
     auto staging = launcher;
     staging += ".korvo-install-" + std::to_string(::getpid());
-    auto written = write_executable(staging, launcher_script(script_path));
+    auto written = write_executable(staging, launcher_script(script_path, subcommand));
     if (written) {
         std::filesystem::rename(staging, launcher, ec);
         if (!ec) return {};

@@ -10,16 +10,22 @@ namespace korvo::commands {
 
 inline constexpr const char* kCompanionEndpoint = "http://127.0.0.1:48123";
 
-// <home>/.local/bin/korvo, with "." for a HOME that is unset, empty or not UTF-8.
-std::filesystem::path launcher_path();
+inline constexpr const char* kCliLauncherName = "korvo";
+// Starts the script's MCP server, for agents that are configured with one command and no arguments.
+inline constexpr const char* kMcpLauncherName = "korvo-mcp";
 
-// The two-line sh launcher that runs the script with node; single quotes in the path become '\''.
-std::string launcher_script(const std::filesystem::path& script_path);
+// <home>/.local/bin/<name>, with "." for a HOME that is unset, empty or not UTF-8.
+std::filesystem::path launcher_path(const char* name = kCliLauncherName);
+
+// The two-line sh launcher that runs the script with node, after `subcommand` when one is given;
+// single quotes in the path become '\''.
+std::string launcher_script(const std::filesystem::path& script_path, std::string_view subcommand = {});
 
 // Writes the launcher at `launcher` (creating its folder), mode 0755, replacing whatever is there.
 // The file is written beside it and renamed into place, so a link at that path is replaced rather than
 // written through. Failures are Io.
-Result<void> install_launcher(const std::filesystem::path& launcher, const std::filesystem::path& script_path);
+Result<void> install_launcher(const std::filesystem::path& launcher, const std::filesystem::path& script_path,
+                              std::string_view subcommand = {});
 
 // Sets mode 0755 on an existing file; failures (a missing file included) are ignored.
 void try_make_executable(const std::filesystem::path& file);

@@ -49,6 +49,9 @@ Reply install_cli_wrapper(AppHandle& app) {
     if (auto installed = install_launcher(launcher_path(), *script); !installed) {
         return std::unexpected(installed.error());
     }
+    if (auto installed = install_launcher(launcher_path(kMcpLauncherName), *script, "mcp"); !installed) {
+        return std::unexpected(installed.error());
+    }
     return cli_bridge_info(*script);
 }
 

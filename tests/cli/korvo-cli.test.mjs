@@ -4,6 +4,9 @@ import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 const CLI = fileURLToPath(new URL('../../resources/cli/korvo-cli.mjs', import.meta.url));
 const PORT = 48210;
@@ -23,7 +26,7 @@ before(async () => {
       const body = Buffer.concat(chunks).toString('utf8');
       received.push({ method: req.method, url: req.url, host: req.headers.host, type: req.headers['content-type'], body });
       const answer = nextAnswer(req, body);
-      res.writeHead(answer.status, { 'Content-Type': 'application/json' });
+      res.writeHead(answer.status, { 'Content-Type': answer.type ?? 'application/json' });
       res.end(answer.body);
     });
   });
@@ -114,6 +117,22 @@ test('a refused payload exits 1 with Korvo\'s message', async () => {
   assert.deepEqual(JSON.parse(json.stdout), { error: 'commands array cannot be empty', ok: false });
 });
 
+test('screenshot saves the PNG it reads, and reports a refused one', async () => {
+  const png = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 1, 2, 255]);
+  nextAnswer = () => ({ status: 200, type: 'image/png', body: png });
+  const out = join(mkdtempSync(join(tmpdir(), 'korvo-cli-')), 'shot.png');
+  const saved = await runCli(['screenshot', '--out', out, '--view', '--width', '800']);
+  assert.equal(saved.code, 0, saved.stderr);
+  assert.deepEqual(readFileSync(out), png);
+  assert.equal(received[0].url, '/api/screenshot?view=1&width=800');
+
+  nextAnswer = () => ({ status: 504, body: '{"error":"The editor did not answer within 10 seconds","ok":false}' });
+  const late = await runCli(['screenshot', '--out', out]);
+  assert.equal(late.code, 1);
+  assert.equal(late.stderr, 'Korvo answered HTTP 504: The editor did not answer within 10 seconds\n');
+  assert.deepEqual(readFileSync(out), png);
+});
+
 test('Korvo not running exits 1 with a plain message', async () => {
   for (const env of [{ KORVO_ENDPOINT: `http://127.0.0.1:${UNUSED_PORT}` }, {}]) {
     const args = env.KORVO_ENDPOINT ? ['status'] : ['status', '--endpoint', `http://127.0.0.1:${UNUSED_PORT}`];
@@ -136,6 +155,7 @@ test('bad usage exits 2 and sends nothing', async () => {
     [['mindmap', '--json', '[1]'], /mindmap --json needs an object/],
     [['status', '--endpoint', 'ftp://127.0.0.1'], /must be an http:\/\/ address/],
     [['layout', '--unknown'], /Unknown option/],
+    [['screenshot', '--width', '5000'], /--width needs a whole number of pixels from 1 to 4096/],
   ];
   for (const [args, message] of cases) {
     const result = await runCli(args);
@@ -148,7 +168,7 @@ test('bad usage exits 2 and sends nothing', async () => {
 test('--help lists every subcommand and exits 0', async () => {
   const result = await runCli(['--help']);
   assert.equal(result.code, 0);
-  for (const name of ['status', 'board', 'node', 'sticky', 'text', 'image', 'mindmap', 'batch', 'layout', 'center']) {
+  for (const name of ['status', 'board', 'node', 'sticky', 'text', 'image', 'mindmap', 'batch', 'layout', 'center', 'screenshot', 'mcp']) {
     assert.match(result.stdout, new RegExp(`^  ${name}\\b`, 'm'), name);
   }
 });

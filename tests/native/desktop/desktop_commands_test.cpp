@@ -61,7 +61,7 @@ protected:
 
     fs::path bundle() const { return *app_.bundle_dir; }
     fs::path data() const { return *app_.data_dir; }
-    fs::path launcher() const { return home_ / ".local" / "bin" / "korvo"; }
+    fs::path launcher(const char* name = "korvo") const { return home_ / ".local" / "bin" / name; }
 
     Reply run(const Command& command, const Json& args = Json::object()) {
         auto bound = command.bind(args);
@@ -96,6 +96,8 @@ TEST_F(DesktopCommandsTest, CliInfoBeforeAndAfterInstalling) {
     EXPECT_EQ(installed->dump(), expected.dump());
     EXPECT_EQ(read_file(launcher()), "#!/usr/bin/env sh\nexec node '" + script.string() + "' \"$@\"\n");
     EXPECT_EQ(mode_of(launcher()), 0755u);
+    EXPECT_EQ(read_file(launcher("korvo-mcp")), "#!/usr/bin/env sh\nexec node '" + script.string() + "' mcp \"$@\"\n");
+    EXPECT_EQ(mode_of(launcher("korvo-mcp")), 0755u);
     EXPECT_EQ((*run(get_cli_info_command()))["isInstalled"], true);
 }
 
@@ -113,8 +115,8 @@ TEST_F(DesktopCommandsTest, InstallReplacesAFileOrALinkWithoutWritingThroughIt) 
     ASSERT_TRUE(run(install_cli_wrapper_command()));
     EXPECT_FALSE(fs::is_symlink(launcher()));
     EXPECT_EQ(read_file(other_file), "keep me");
-    // Nothing staged is left beside the launcher.
-    EXPECT_EQ(std::distance(fs::directory_iterator(launcher().parent_path()), fs::directory_iterator()), 1);
+    // Nothing staged is left beside the two launchers.
+    EXPECT_EQ(std::distance(fs::directory_iterator(launcher().parent_path()), fs::directory_iterator()), 2);
 }
 
 TEST_F(DesktopCommandsTest, DanglingLauncherLinkCountsAsNotInstalled) {
@@ -129,14 +131,18 @@ TEST_F(DesktopCommandsTest, LauncherRunsAScriptWhosePathHasASingleQuote) {
     write_file(bundle() / "cli" / "korvo-cli.mjs", "console.log(JSON.stringify(process.argv.slice(2)))\n");
     ASSERT_TRUE(run(install_cli_wrapper_command()));
 
-    const std::string command = "sh '" + launcher().string() + "' status \"two words\" \"it's\" 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 256> chunk{};
-    while (auto n = std::fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), n);
-    EXPECT_EQ(::pclose(pipe), 0) << output;
-    EXPECT_EQ(output, "[\"status\",\"two words\",\"it's\"]\n");
+    const auto output_of = [](const std::string& command) {
+        FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+        std::string output;
+        if (!pipe) return output;
+        std::array<char, 256> chunk{};
+        while (auto n = std::fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), n);
+        EXPECT_EQ(::pclose(pipe), 0) << output;
+        return output;
+    };
+    EXPECT_EQ(output_of("sh '" + launcher().string() + "' status \"two words\" \"it's\""),
+              "[\"status\",\"two words\",\"it's\"]\n");
+    EXPECT_EQ(output_of("sh '" + launcher("korvo-mcp").string() + "'"), "[\"mcp\"]\n");
 }
 
 TEST_F(DesktopCommandsTest, ResyncRefreshesBundledFilesAndKeepsTheUsersOwn) {

@@ -1,0 +1,30 @@
+// The editor's end of the companion server: agent requests and browser-extension clips arrive as
+// events from the native core. Only the desktop app has that channel.
+
+import type { AgentEnv } from './agentEnv';
+import { createClipHandler, type ClipEnv } from './clips';
+import { runAgentBatch } from './runBatch';
+
+export const AGENT_COMMAND_EVENT = 'korvo-agent-command';
+export const CLIP_EVENTS = ['chrome-extension-clip', 'chrome-extension-image', 'chrome-extension-text'];
+
+type Listen = (event: string, handler: (payload: unknown) => void) => Promise<() => void>;
+
+function logged(work: Promise<void>, what: string): void {
+  work.catch((error: unknown) => console.error(`${what} failed`, error));
+}
+
+/**
+ * Subscribes to agent requests and clips; returns the function that ends every subscription, even
+ * one still being set up. Requests are not queued: each starts at once and keeps its own order.
+ */
+export function bindAgentChannel(env: ClipEnv & AgentEnv, listen: Listen): () => void {
+  const handleClip = createClipHandler(env);
+  const subscriptions = [
+    listen(AGENT_COMMAND_EVENT, (payload) => logged(runAgentBatch(payload, env), 'Agent request')),
+    ...CLIP_EVENTS.map((event) => listen(event, (payload) => logged(handleClip(payload), 'Clip'))),
+  ];
+  return () => {
+    for (const subscription of subscriptions) void subscription.then((stop) => stop());
+  };
+}
