@@ -5,6 +5,7 @@
 #include "commands/desktop_commands.hpp"
 #include "commands/export_commands.hpp"
 #include "commands/fetch_commands.hpp"
+#include "commands/screenshot_commands.hpp"
 
 namespace korvo::commands {
 
@@ -28,6 +29,7 @@ std::vector<Command> make_command_table(const DockIcons& icons) {
     commands.push_back(get_cli_info_command());
     commands.push_back(install_cli_wrapper_command());
     commands.push_back(open_cli_folder_command());
+    commands.push_back(answer_screenshot_command());
     return commands;
 }
 

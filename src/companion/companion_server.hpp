@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "companion/screenshot_requests.hpp"
+
 namespace korvo::companion {
 
 inline constexpr std::uint16_t kDefaultPort = 48123;
@@ -24,6 +26,9 @@ struct CompanionConfig {
     std::function<std::expected<std::filesystem::path, std::string>()> board_file_path;
     // A connection that has not delivered a whole request (or taken a whole answer) within this time is dropped.
     std::chrono::milliseconds read_timeout{10'000};
+    // Where screenshot requests wait for the editor's answer, and for how long at most.
+    ScreenshotRequests* screenshots = &screenshot_requests();
+    std::chrono::milliseconds screenshot_timeout{10'000};
     // Diagnostic lines without their line feed; standard output and standard error when left empty.
     std::function<void(std::string_view line)> print_line;
     std::function<void(std::string_view line)> print_error_line;

@@ -20,6 +20,10 @@ Response respond_json(HttpAnswer answer, unsigned http_version, bool keep_alive)
         response.insert(boost::beast::string_view(name.data(), name.size()),
                         boost::beast::string_view(value.data(), value.size()));
     }
+    if (answer.content_type != "application/json") {
+        response.set(http::field::content_type,
+                     boost::beast::string_view(answer.content_type.data(), answer.content_type.size()));
+    }
     response.body() = std::move(answer.body);
     response.keep_alive(keep_alive);
     // A 204 carries no body and, by HTTP's rules, no Content-Length either.

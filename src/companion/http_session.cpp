@@ -6,11 +6,13 @@
 #include <optional>
 
 #include <boost/beast/core.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/http.hpp>
 
 #include "companion/http_response.hpp"
 #include "companion/request_guard.hpp"
 #include "companion/routes.hpp"
+#include "companion/screenshot_route.hpp"
 
 namespace korvo::companion {
 
@@ -46,7 +48,12 @@ bool expects_continue(const Request& request) {
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(net::ip::tcp::socket socket, const CompanionConfig& config)
-        : stream_(std::move(socket)), config_(config) {}
+        : stream_(std::move(socket)), config_(config), shot_timer_(stream_.get_executor()) {}
+
+    // A server stopped while a screenshot request waits leaves nothing behind in the registry.
+    ~Session() {
+        if (!shot_id_.empty() && config_.screenshots) config_.screenshots->withdraw(shot_id_);
+    }
 
     void start() { read_header(); }
 
@@ -71,13 +78,55 @@ private:
         switch (request.method()) {
             case http::verb::options: return answer(options_answer());
             case http::verb::get:
-                if (is_board_route(target) && from_web_page(request)) {
+                if ((is_board_route(target) || is_screenshot_route(target)) && from_web_page(request)) {
                     return answer(error_answer(403, "Origin not allowed"));
                 }
+                if (is_screenshot_route(target)) return start_screenshot(target);
                 return answer(answer_get(target, config_));
             case http::verb::post: return start_post();
             default: return answer(method_not_allowed_answer());
         }
+    }
+
+    // Asks the editor for the picture and waits, without blocking other connections, for its answer
+    // or the timeout, whichever comes first.
+    void start_screenshot(std::string_view target) {
+        auto query = parse_screenshot_query(target);
+        if (!query) return answer(std::move(query.error()));
+        if (!config_.screenshots || !config_.emit) return answer(error_answer(503, "The editor is not available"));
+        std::weak_ptr<Session> weak = shared_from_this();
+        auto executor = stream_.get_executor();
+        shot_id_ = config_.screenshots->open([weak, executor](ScreenshotResult result) {
+            // The answer arrives on the thread of a native command; the session lives on the server's.
+            if (auto self = weak.lock()) {
+                net::post(executor, [self, result = std::move(result)]() mutable { self->on_screenshot(std::move(result)); });
+            }
+        });
+        try {
+            config_.emit(kScreenshotRequestEvent, screenshot_request_payload(shot_id_, *query));
+        } catch (...) {
+            config_.screenshots->withdraw(shot_id_);
+            return answer(error_answer(503, "The editor is not available"));
+        }
+        // The timer's handler keeps the session alive while it waits.
+        shot_timer_.expires_after(config_.screenshot_timeout);
+        shot_timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec) self->on_screenshot_timeout();
+        });
+    }
+
+    void on_screenshot(ScreenshotResult result) {
+        shot_timer_.cancel();
+        shot_id_.clear();
+        if (result) return answer(png_answer(std::move(*result)));
+        answer(error_answer(500, result.error()));
+    }
+
+    void on_screenshot_timeout() {
+        // False when the editor's answer has just been taken: it is already on its way here.
+        if (!config_.screenshots->withdraw(shot_id_)) return;
+        shot_id_.clear();
+        answer(screenshot_timeout_answer());
     }
 
     void start_post() {
@@ -161,6 +210,8 @@ private:
     std::optional<Response> response_;
     std::optional<http::response_serializer<http::string_body>> serializer_;
     std::array<char, 16 * 1024> discard_{};
+    net::steady_timer shot_timer_;
+    std::string shot_id_;
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ const std::string& status_document() {
         {"cli", true},
         {"companion", true},
         {"endpoints",
-         {"GET /api/status", "GET /api/board", "POST /api/agent/command", "POST /api/cli", "POST /api/image",
+         {"GET /api/status", "GET /api/board", "GET /api/screenshot", "POST /api/agent/command", "POST /api/cli", "POST /api/image",
           "POST /api/text", "POST /api/queue"}},
         {"status", "ok"},
         {"version", "1.2.1"},

@@ -11,10 +11,12 @@ namespace korvo::companion {
 // Largest request body the server reads; one byte more is refused before it is read.
 inline constexpr std::size_t kBodyLimit = 5'242'880;
 
-// Status code and JSON text of one answer; the headers are the same on every answer.
+// Status code and body of one answer; the headers are the same on every answer but the content
+// type, which is JSON for everything except pictures.
 struct HttpAnswer {
     unsigned status;
     std::string body;
+    std::string_view content_type = "application/json";
 };
 
 // {"error":message,"ok":false}

@@ -161,19 +161,9 @@ export async function invokeInPage(browser, command, args = {}) {
   );
 }
 
-/** A project document in the board file's format: one board of `itemCount` sticky notes. */
-export function boardDocument(title, itemCount) {
+/** A project document in the board file's format: one board holding `items`. */
+export function projectDocument(title, items) {
   const now = Date.now();
-  const items = Array.from({ length: itemCount }, (_, index) => ({
-    id: `sticky-${index}`,
-    kind: 'sticky',
-    x: index * 240,
-    y: 0,
-    w: 200,
-    h: 200,
-    text: `Note ${index}`,
-    color: '#b289ef',
-  }));
   return {
     schemaVersion: '1.0.0',
     id: 'korvo-board-current',
@@ -189,4 +179,19 @@ export function boardDocument(title, itemCount) {
     viewport: { panX: 0, panY: 0, zoom: 1 },
     queue: [],
   };
+}
+
+/** A project document in the board file's format: one board of `itemCount` sticky notes. */
+export function boardDocument(title, itemCount) {
+  const items = Array.from({ length: itemCount }, (_, index) => ({
+    id: `sticky-${index}`,
+    kind: 'sticky',
+    x: index * 240,
+    y: 0,
+    w: 200,
+    h: 200,
+    text: `Note ${index}`,
+    color: '#b289ef',
+  }));
+  return projectDocument(title, items);
 }

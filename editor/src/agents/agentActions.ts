@@ -98,8 +98,8 @@ async function addImage(command: AgentCommand, env: AgentEnv): Promise<void> {
   let h = optionalSize(command, 'h');
   if (w === undefined || h === undefined) {
     const natural = await env.images.naturalSize(src);
-    w ??= natural.width;
-    h ??= natural.height;
+    w ??= natural.w;
+    h ??= natural.h;
   }
   const at = placeBox(command, env, w, h);
   add(env, { id: text(command, 'id', '') || newItemId(), kind: 'image', ...at, w, h, src });

@@ -1,9 +1,10 @@
-// The editor's end of the companion server: agent requests and browser-extension clips arrive as
-// events from the native core. Only the desktop app has that channel.
+// The editor's end of the companion server: agent requests, browser-extension clips and screenshot
+// requests arrive as events from the native core. Only the desktop app has that channel.
 
 import type { AgentEnv } from './agentEnv';
 import { createClipHandler, type ClipEnv } from './clips';
 import { runAgentBatch } from './runBatch';
+import { answerScreenshot, SCREENSHOT_EVENT, type ScreenshotDeps } from './screenshot';
 
 export const AGENT_COMMAND_EVENT = 'korvo-agent-command';
 export const CLIP_EVENTS = ['chrome-extension-clip', 'chrome-extension-image', 'chrome-extension-text'];
@@ -15,14 +16,15 @@ function logged(work: Promise<void>, what: string): void {
 }
 
 /**
- * Subscribes to agent requests and clips; returns the function that ends every subscription, even
+ * Subscribes to the companion's events; returns the function that ends every subscription, even
  * one still being set up. Requests are not queued: each starts at once and keeps its own order.
  */
-export function bindAgentChannel(env: ClipEnv & AgentEnv, listen: Listen): () => void {
+export function bindAgentChannel(env: ClipEnv & AgentEnv, screenshots: ScreenshotDeps, listen: Listen): () => void {
   const handleClip = createClipHandler(env);
   const subscriptions = [
     listen(AGENT_COMMAND_EVENT, (payload) => logged(runAgentBatch(payload, env), 'Agent request')),
     ...CLIP_EVENTS.map((event) => listen(event, (payload) => logged(handleClip(payload), 'Clip'))),
+    listen(SCREENSHOT_EVENT, (payload) => logged(answerScreenshot(payload, screenshots), 'Screenshot')),
   ];
   return () => {
     for (const subscription of subscriptions) void subscription.then((stop) => stop());

@@ -123,7 +123,7 @@ describe('agent batches', () => {
 
   it('waits for an image before the next command, fetching and downscaling remote addresses', async () => {
     const t = agentEnv();
-    t.sizes.set('data:image/png;base64,fetched:https://x.test/a.png#downscaled', { width: 800, height: 600 });
+    t.sizes.set('data:image/png;base64,fetched:https://x.test/a.png#downscaled', { w: 800, h: 600 });
     await runAgentBatch(
       {
         commands: [

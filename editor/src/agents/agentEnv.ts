@@ -4,8 +4,8 @@ import type { EditorStore } from '../store/types';
 import type { DefaultPlacement, WindowSize } from './placement';
 
 export interface ImageSize {
-  width: number;
-  height: number;
+  w: number;
+  h: number;
 }
 
 /** The image intake steps agents and clips use; each resolves, never rejects. */

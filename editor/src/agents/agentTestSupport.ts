@@ -16,7 +16,7 @@ export function agentEnv(items: Item[] = [], connections: Connection[] = []) {
   const images: AgentImages = {
     fetchRemote: vi.fn(async (url: string) => `data:image/png;base64,fetched:${url}`),
     downscale: vi.fn(async (src: string) => `${src}#downscaled`),
-    naturalSize: vi.fn(async (src: string) => sizes.get(src) ?? { width: 320, height: 220 }),
+    naturalSize: vi.fn(async (src: string) => sizes.get(src) ?? { w: 320, h: 220 }),
   };
   const queued = { images: [] as string[], texts: [] as string[] };
   const env: ClipEnv = {

@@ -54,7 +54,7 @@ describe('clip handling', () => {
     const t = agentEnv();
     const handle = createClipHandler(t.env);
     const long = 'x'.repeat(100);
-    t.sizes.set('https://x.test/measured.png', { width: 640, height: 320 });
+    t.sizes.set('https://x.test/measured.png', { w: 640, h: 320 });
     await handle({ type: 'text', text: '  short note  ', target: 'board' });
     t.clock.now += 2000;
     await handle({ type: 'text', text: long });

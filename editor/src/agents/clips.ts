@@ -38,7 +38,7 @@ const positive = (value: unknown): value is number => typeof value === 'number' 
 const nonEmpty = (value: unknown): value is string => typeof value === 'string' && value !== '';
 
 async function clipImageSize(clip: Record<string, unknown>, src: string, images: AgentImages) {
-  if (positive(clip.width) && positive(clip.height)) return { width: clip.width, height: clip.height };
+  if (positive(clip.width) && positive(clip.height)) return { w: clip.width, h: clip.height };
   return images.naturalSize(src);
 }
 
@@ -71,8 +71,8 @@ export function createClipHandler(env: ClipEnv) {
   };
 
   const placeImage = async (clip: Record<string, unknown>, src: string) => {
-    const { width, height } = await clipImageSize(clip, src, env.images);
-    const h = imageClipHeight(width, height);
+    const size = await clipImageSize(clip, src, env.images);
+    const h = imageClipHeight(size.w, size.h);
     const { position, row, column } = place(h);
     env.store.getState().addItem({ id: newItemId(), kind: 'image', ...position, w: CLIP_WIDTH, h, src });
     env.notify(`Image placed at [Row ${row}, Col ${column}]`);

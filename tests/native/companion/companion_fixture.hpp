@@ -48,8 +48,12 @@ protected:
         config.read_timeout = std::chrono::milliseconds(400);
         config.print_line = [this](std::string_view line) { record(out_lines_, line); };
         config.print_error_line = [this](std::string_view line) { record(error_lines_, line); };
+        adjust(config);
         return config;
     }
+
+    // Lets a test's fixture change the configuration before the server starts.
+    virtual void adjust(CompanionConfig&) {}
 
     void write_board(const std::string& bytes) {
         std::ofstream(data_dir_ / "korvo_board_v1.json", std::ios::binary) << bytes;

@@ -8,7 +8,7 @@ namespace korvo::companion::testing {
 namespace {
 
 const std::string kStatusDocument =
-    R"({"app":"korvo","cli":true,"companion":true,"endpoints":["GET /api/status","GET /api/board",)"
+    R"({"app":"korvo","cli":true,"companion":true,"endpoints":["GET /api/status","GET /api/board","GET /api/screenshot",)"
     R"("POST /api/agent/command","POST /api/cli","POST /api/image","POST /api/text","POST /api/queue"],)"
     R"("status":"ok","version":"1.2.1"})";
 const std::string kEmptyBoard = R"({"title":"Untitled","items":[],"connections":[]})";

@@ -1,0 +1,138 @@
+// Agent figures in the real app (WebKitGTK): a batch of 1,000 add_node commands (time from the
+// POST until the board file holds them all, and the frames the window drew meanwhile), and the
+// screenshot of a 2,000-item board (time to the PNG).
+//   tests/e2e/run-isolated node bench/agents/run.mjs [runs]
+import { writeFileSync, mkdirSync } from 'node:fs';
+import { dirname } from 'node:path';
+import { setTimeout as delay } from 'node:timers/promises';
+import { makeProfile, projectDocument, startKorvo } from '../../tests/e2e/harness.mjs';
+
+const companion = 'http://127.0.0.1:48123';
+const runs = Number(process.argv[2] ?? 5);
+
+const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((sorted.length - 1) * p))];
+const summary = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return { median: percentile(sorted, 0.5), p95: percentile(sorted, 0.95), max: sorted[sorted.length - 1] };
+};
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+async function waitForCompanion() {
+  for (let attempt = 0; attempt < 150; attempt += 1) {
+    try {
+      if ((await fetch(`${companion}/api/status`)).ok) return;
+    } catch {
+      // not listening yet
+    }
+    await delay(100);
+  }
+  throw new Error('the companion server did not answer');
+}
+
+async function boardItemCount() {
+  const board = await (await fetch(`${companion}/api/board`)).json();
+  return board.items.length;
+}
+
+async function post(payload) {
+  const response = await fetch(`${companion}/api/agent/command`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(payload),
+  });
+  if (!response.ok) throw new Error(`POST answered ${response.status}: ${await response.text()}`);
+}
+
+// Frame intervals drawn by the page, recorded from requestAnimationFrame.
+const startFrames = (browser) =>
+  browser.execute(() => {
+    window.__benchFrames = [];
+    let last = performance.now();
+    const step = (now) => {
+      window.__benchFrames.push(now - last);
+      last = now;
+      if (window.__benchFrames) window.__benchFrameId = requestAnimationFrame(step);
+    };
+    window.__benchFrameId = requestAnimationFrame(step);
+  });
+const stopFrames = (browser) =>
+  browser.execute(() => {
+    cancelAnimationFrame(window.__benchFrameId);
+    const frames = window.__benchFrames;
+    window.__benchFrames = null;
+    return frames;
+  });
+
+async function batchFigure(browser) {
+  const times = [];
+  const frames = [];
+  for (let run = 0; run < runs; run += 1) {
+    await post({ action: 'clear_board' });
+    while ((await boardItemCount()) !== 0) await delay(50);
+    const commands = Array.from({ length: 1000 }, (_, i) => ({
+      action: 'add_node',
+      id: `n${run}-${i}`,
+      title: `Node ${i}`,
+      x: (i % 40) * 260,
+      y: Math.floor(i / 40) * 240,
+    }));
+    await startFrames(browser);
+    await delay(200);
+    const started = performance.now();
+    await post({ commands });
+    while ((await boardItemCount()) < 1000) await delay(10);
+    times.push(performance.now() - started);
+    frames.push(...(await stopFrames(browser)));
+  }
+  return { times: summary(times), frames: summary(frames) };
+}
+
+async function screenshotFigure() {
+  const times = [];
+  let bytes = 0;
+  for (let run = 0; run < runs; run += 1) {
+    const started = performance.now();
+    const response = await fetch(`${companion}/api/screenshot`);
+    const png = Buffer.from(await response.arrayBuffer());
+    times.push(performance.now() - started);
+    if (response.status !== 200 || png.readUInt32BE(0) !== 0x89504e47) throw new Error(`screenshot answered ${response.status}`);
+    bytes = png.length;
+  }
+  return { times: summary(times), bytes };
+}
+
+function seedBoard(profile, count) {
+  const items = Array.from({ length: count }, (_, i) => ({
+    id: `s${i}`,
+    kind: i % 2 ? 'sticky' : 'node',
+    x: (i % 50) * 260,
+    y: Math.floor(i / 50) * 260,
+    w: 220,
+    h: 200,
+    title: `Card ${i}`,
+    text: `Text of card ${i}`,
+    bg: '#b289ef',
+    color: '#b289ef',
+  }));
+  mkdirSync(dirname(profile.boardFile), { recursive: true });
+  writeFileSync(profile.boardFile, JSON.stringify(projectDocument('Bench', items)));
+}
+
+const profile = makeProfile();
+seedBoard(profile, 2000);
+const app = await startKorvo(profile);
+try {
+  await waitForCompanion();
+  const itemCount = app.browser.$('[data-testid="board-item-count"]');
+  await app.browser.waitUntil(async () => (await itemCount.isExisting()) && (await itemCount.getText()) === '2000', {
+    timeout: 30000,
+  });
+  const shot = await screenshotFigure();
+  console.log(`screenshot of 2,000 items: median ${ms(shot.times.median)}, p95 ${ms(shot.times.p95)}, longest ${ms(shot.times.max)} (${shot.bytes} bytes)`);
+  const batch = await batchFigure(app.browser);
+  console.log(`1,000 add_node to board file: median ${ms(batch.times.median)}, p95 ${ms(batch.times.p95)}, longest ${ms(batch.times.max)}`);
+  console.log(`frames meanwhile: median ${ms(batch.frames.median)}, p95 ${ms(batch.frames.p95)}, longest ${ms(batch.frames.max)}`);
+} finally {
+  await app.stop();
+  profile.remove();
+}

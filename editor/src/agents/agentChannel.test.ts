@@ -1,0 +1,54 @@
+import { describe, expect, it, vi } from 'vitest';
+import { agentEnv } from './agentTestSupport';
+import { bindAgentChannel } from './agentChannel';
+
+/** A stand-in for the bridge's event subscription that delivers events on demand. */
+function eventSource() {
+  const handlers = new Map<string, Set<(payload: unknown) => void>>();
+  return {
+    listen: async (event: string, handler: (payload: unknown) => void) => {
+      if (!handlers.has(event)) handlers.set(event, new Set());
+      handlers.get(event)!.add(handler);
+      return () => handlers.get(event)!.delete(handler);
+    },
+    emit: (event: string, payload: unknown) => handlers.get(event)?.forEach((handler) => handler(payload)),
+    count: () => [...handlers.values()].reduce((sum, set) => sum + set.size, 0),
+  };
+}
+
+describe('the companion channel', () => {
+  it('runs agent requests, places clips and answers screenshots until unbound', async () => {
+    const t = agentEnv();
+    const source = eventSource();
+    const invoke = vi.fn(async () => null);
+    const screenshots = { render: vi.fn(async () => 'data:image/png;base64,AAAA'), invoke };
+    const unbind = bindAgentChannel(t.env, screenshots, source.listen);
+    await Promise.resolve();
+
+    source.emit('korvo-agent-command', { action: 'add_node', id: 'a', x: 0, y: 0 });
+    source.emit('chrome-extension-text', { type: 'text', text: 'note' });
+    source.emit('korvo-screenshot-request', { requestId: 'shot-1', view: true, width: 99999 });
+    await vi.waitFor(() => expect(invoke).toHaveBeenCalled());
+    expect(t.store.getState().items.map((item) => item.kind)).toEqual(['node', 'sticky']);
+    expect(screenshots.render).toHaveBeenCalledWith({ requestId: 'shot-1', view: true, width: null });
+    expect(invoke).toHaveBeenCalledWith('answer_screenshot', { requestId: 'shot-1', dataUrl: 'data:image/png;base64,AAAA', error: '' });
+
+    unbind();
+    await vi.waitFor(() => expect(source.count()).toBe(0));
+  });
+
+  it('answers a screenshot it could not draw with the reason', async () => {
+    const source = eventSource();
+    const invoke = vi.fn(async () => null);
+    bindAgentChannel(agentEnv().env, { render: async () => Promise.reject(new Error('no canvas')), invoke }, source.listen);
+    await Promise.resolve();
+    source.emit('korvo-screenshot-request', { requestId: 'shot-2' });
+    await vi.waitFor(() =>
+      expect(invoke).toHaveBeenCalledWith('answer_screenshot', {
+        requestId: 'shot-2',
+        dataUrl: '',
+        error: 'The editor could not draw the board: no canvas',
+      }),
+    );
+  });
+});
