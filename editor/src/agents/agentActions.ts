@@ -1,6 +1,6 @@
 // The agent command language: one entry per action, each reading its fields with their defaults
-// and changing the board through the store's named operations, so an agent reaches the same code
-// as the user's own gestures.
+// and changing the board through the editor's action table where the user has the same action,
+// else through the store's named operations, so an agent reaches the same code as the user.
 
 import { isRecord } from '../document/boards';
 import { newArtboardId, newItemId } from '../document/ids';
@@ -169,7 +169,7 @@ function createMindMap(command: AgentCommand, env: AgentEnv): void {
 function setTheme(command: AgentCommand, env: AgentEnv): void {
   const theme = optionalText(command, 'theme');
   const state = env.store.getState();
-  if (theme !== undefined && theme !== state.theme) state.toggleTheme();
+  if (theme !== undefined && theme !== state.theme) env.runAction('view.theme');
 }
 
 function setTitle(command: AgentCommand, env: AgentEnv): void {
@@ -188,8 +188,8 @@ export const AGENT_ACTIONS: Record<string, ActionRun> = {
   update_item: updateItem,
   delete_item: deleteItem,
   create_mindmap: createMindMap,
-  auto_layout: (_, env) => env.store.getState().autoLayoutMindMap(),
-  reset_view: (_, env) => env.store.getState().resetView(),
+  auto_layout: (_, env) => env.runAction('mindmap.autoLayout'),
+  reset_view: (_, env) => env.runAction('view.reset'),
   set_title: setTitle,
   set_theme: setTheme,
   clear_board: (_, env) => env.store.getState().clearAll(),

@@ -26,4 +26,6 @@ export interface AgentEnv {
   now(): number;
   /** A short message for the user (a toast). */
   notify(message: string): void;
+  /** Runs an entry of the editor's action table, as the user's key or menu would. */
+  runAction(id: string): void;
 }

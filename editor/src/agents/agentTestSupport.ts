@@ -2,6 +2,8 @@
 // placement counter and a clock the test moves.
 
 import { vi } from 'vitest';
+import { createScreenStore } from '../actions/screen';
+import { runAction } from '../actions/table';
 import type { Connection, Item } from '../document/types';
 import { testPage, testStore } from '../store/testSupport';
 import type { AgentImages, ImageSize } from './agentEnv';
@@ -19,13 +21,17 @@ export function agentEnv(items: Item[] = [], connections: Connection[] = []) {
     naturalSize: vi.fn(async (src: string) => sizes.get(src) ?? { w: 320, h: 220 }),
   };
   const queued = { images: [] as string[], texts: [] as string[] };
+  const windowSize = () => ({ width: 1200, height: 800 });
+  const notify = (message: string) => void messages.push(message);
+  const actions = { editor: store, screen: createScreenStore(), toast: notify, windowSize };
   const env: ClipEnv = {
     store,
     placement: createDefaultPlacement(),
     images,
-    windowSize: () => ({ width: 1200, height: 800 }),
+    windowSize,
     now: () => page.clock.now,
-    notify: (message) => messages.push(message),
+    notify,
+    runAction: (id) => void runAction(id, actions, 'agent'),
     queue: {
       addImage: (src) => !queued.images.includes(src) && queued.images.push(src) > 0,
       addText: (text) => !queued.texts.includes(text) && queued.texts.push(text) > 0,

@@ -35,7 +35,7 @@ export function screenshotScale(region: { width: number; height: number }, width
 export interface ScreenshotDeps {
   /** The PNG data URL of the board (or the window's view) at the given width. */
   render(request: ScreenshotRequest): Promise<string>;
-  invoke<T>(command: string, args: Record<string, unknown>): Promise<T>;
+  invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
 }
 
 /** Draws and answers one request; a failure to draw is answered too, so the client learns why. */
