@@ -5,9 +5,8 @@
 import { writeFileSync, mkdirSync } from 'node:fs';
 import { dirname } from 'node:path';
 import { setTimeout as delay } from 'node:timers/promises';
-import { makeProfile, projectDocument, startKorvo } from '../../tests/e2e/harness.mjs';
+import { companionEndpoint as companion, makeProfile, projectDocument, startKorvo, waitForCompanion } from '../../tests/e2e/harness.mjs';
 
-const companion = 'http://127.0.0.1:48123';
 const runs = Number(process.argv[2] ?? 5);
 
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((sorted.length - 1) * p))];
@@ -16,18 +15,6 @@ const summary = (values) => {
   return { median: percentile(sorted, 0.5), p95: percentile(sorted, 0.95), max: sorted[sorted.length - 1] };
 };
 const ms = (value) => `${value.toFixed(1)} ms`;
-
-async function waitForCompanion() {
-  for (let attempt = 0; attempt < 150; attempt += 1) {
-    try {
-      if ((await fetch(`${companion}/api/status`)).ok) return;
-    } catch {
-      // not listening yet
-    }
-    await delay(100);
-  }
-  throw new Error('the companion server did not answer');
-}
 
 async function boardItemCount() {
   const board = await (await fetch(`${companion}/api/board`)).json();

@@ -148,6 +148,21 @@ export async function startKorvo(profile, { binary = korvoBinary } = {}) {
   return { browser, stop, appExited, closeWindow, output: () => output };
 }
 
+export const companionEndpoint = 'http://127.0.0.1:48123';
+
+/** Resolves once the app's companion server answers its status route. */
+export async function waitForCompanion() {
+  for (let attempt = 0; attempt < 150; attempt += 1) {
+    try {
+      if ((await fetch(`${companionEndpoint}/api/status`)).ok) return;
+    } catch {
+      // not listening yet
+    }
+    await delay(100);
+  }
+  throw new Error('the companion server did not answer');
+}
+
 /** Calls a native command from inside the page through the real bridge. */
 export async function invokeInPage(browser, command, args = {}) {
   return browser.executeAsync(
