@@ -1,9 +1,13 @@
 // Canvas benchmark page. ?n=<items>&mode=real renders the editor's canvas with a mixed board;
-// mode=bare renders plain positioned boxes in one transformed layer, the floor to compare with.
+// mode=chrome renders the whole editor (dock, bars, the mascot following the pointer, the layers
+// panel open); mode=bare renders plain positioned boxes in one transformed layer, the floor to
+// compare with.
 // The page exposes window.canvasBench for the driver script (run.mjs).
 
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
+import { screenStore } from '../../editor/src/actions/screen';
+import { App } from '../../editor/src/App';
 import { CanvasRoot } from '../../editor/src/canvas/CanvasRoot';
 import '../../editor/src/styles.css';
 import { useEditorStore } from '../../editor/src/store/store';
@@ -31,7 +35,7 @@ declare global {
 
 const params = new URLSearchParams(location.search);
 const count = Number(params.get('n') ?? 1000);
-const mode = params.get('mode') === 'bare' ? 'bare' : 'real';
+const mode = params.get('mode') === 'bare' ? 'bare' : params.get('mode') === 'chrome' ? 'chrome' : 'real';
 const items = mixedBoard(count);
 const bounds = boardBounds(items);
 const host = document.getElementById('root')!;
@@ -44,10 +48,11 @@ function fitZoom(): number {
   return Math.min(innerWidth / (bounds.maxX - bounds.minX + 160), innerHeight / (bounds.maxY - bounds.minY + 160));
 }
 
-function realCanvas(): ViewDriver {
+function realCanvas(withChrome: boolean): ViewDriver {
   const store = useEditorStore;
   store.getState().openPortableBoard({ items, connections: [], title: 'Benchmark', theme: 'dark' });
-  flushSync(() => createRoot(host).render(<CanvasRoot />));
+  flushSync(() => createRoot(host).render(withChrome ? <App /> : <CanvasRoot />));
+  if (withChrome) flushSync(() => screenStore.getState().togglePanel('layers'));
   return {
     pan: (dx, dy) => store.getState().panBy(dx, dy),
     zoom: (delta, cx, cy) => store.getState().zoomBy(delta, cx, cy),
@@ -116,19 +121,30 @@ function frameIntervals(frames: number, step: (frame: number) => void): Promise<
 
 async function start() {
   const started = performance.now();
-  const driver = mode === 'real' ? realCanvas() : bareBoxes();
+  const driver = mode === 'bare' ? bareBoxes() : realCanvas(mode === 'chrome');
   await afterNextPaint();
   const firstRenderMs = performance.now() - started;
   window.canvasBench = {
     firstRenderMs,
-    zoom: () => (mode === 'real' ? useEditorStore.getState().zoom : Number.NaN),
+    zoom: () => (mode === 'bare' ? Number.NaN : useEditorStore.getState().zoom),
     fit: (all) => driver.fit(all),
     measure(kind, frames) {
       const cx = innerWidth / 2;
       const cy = innerHeight / 2;
+      // The pointer circles the window meanwhile, so the mascot's eyes follow it on every frame.
+      const movePointer = (f: number) =>
+        mode === 'chrome' &&
+        window.dispatchEvent(new PointerEvent('pointermove', { clientX: cx + Math.cos(f / 8) * 300, clientY: cy + Math.sin(f / 8) * 200 }));
       // Back and forth, so the same region stays in view for the whole run.
-      if (kind === 'pan') return frameIntervals(frames, (f) => driver.pan(Math.floor(f / 30) % 2 ? -9 : 9, Math.floor(f / 30) % 2 ? -4 : 4));
-      return frameIntervals(frames, (f) => driver.zoom(Math.floor(f / 30) % 2 ? 6 : -6, cx, cy));
+      if (kind === 'pan')
+        return frameIntervals(frames, (f) => {
+          movePointer(f);
+          driver.pan(Math.floor(f / 30) % 2 ? -9 : 9, Math.floor(f / 30) % 2 ? -4 : 4);
+        });
+      return frameIntervals(frames, (f) => {
+        movePointer(f);
+        driver.zoom(Math.floor(f / 30) % 2 ? 6 : -6, cx, cy);
+      });
     },
   };
 }

@@ -3,6 +3,7 @@
 //
 //   cd editor && node ../bench/canvas/run.mjs [sizes, default 1000,5000,10000]
 //   ENGINE=webkit xvfb-run -a node ../bench/canvas/run.mjs ...   measures WebKitGTK (MiniBrowser) instead
+//   MODES=real,chrome,bare (the default) picks the pages: bare canvas, whole editor, plain boxes
 
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -46,25 +47,25 @@ const { openWebKitPage } = engine === 'webkit' ? await import('./webkitPage.mjs'
 function stats(samples) {
   const sorted = [...samples].sort((a, b) => a - b);
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95) };
+  return { median: at(0.5), p95: at(0.95), max: sorted.at(-1) };
 }
 
 const ms = (value) => value.toFixed(1).padStart(6);
-const cell = (s) => `${ms(s.median)} /${ms(s.p95)}`;
-console.log(`${engine}: frame intervals in ms as median / p95 over ${FRAMES} frames; first render in ms`);
-console.log('items  mode  first-render   pan@100%         zoom@100%        pan@fit          zoom@fit         fit-zoom');
+const cell = (s) => `${ms(s.median)} /${ms(s.p95)} /${ms(s.max)}`;
+console.log(`${engine}: frame intervals in ms as median / p95 / longest over ${FRAMES} frames; first render in ms`);
+console.log('items  mode    first-render   pan@100%                 zoom@100%                pan@fit                  zoom@fit                 fit-zoom');
 const print = (r) =>
   console.log(
-    `${String(r.n).padStart(5)}  ${r.mode.padEnd(4)}  ${ms(r.firstRenderMs)}        ${cell(r['pan@100%'])}  ${cell(r['zoom@100%'])}  ${cell(r['pan@fit'])}  ${cell(r['zoom@fit'])}  ${Number.isFinite(r.fitZoom) ? r.fitZoom.toFixed(3) : "  -"}`,
+    `${String(r.n).padStart(5)}  ${r.mode.padEnd(6)}  ${ms(r.firstRenderMs)}        ${cell(r['pan@100%'])}  ${cell(r['zoom@100%'])}  ${cell(r['pan@fit'])}  ${cell(r['zoom@fit'])}  ${Number.isFinite(r.fitZoom) ? r.fitZoom.toFixed(3) : "  -"}`,
   );
 
 try {
   for (const n of sizes) {
-    for (const mode of ['real', 'bare']) {
+    for (const mode of (process.env.MODES ?? 'real,chrome,bare').split(',')) {
       const viewport = { width: 1280, height: 800 };
       const context = browser ? await browser.newContext({ viewport }) : null;
       const page = context ? await context.newPage() : await openWebKitPage(viewport);
-      await page.goto(`${server.url}?n=${n}&mode=${mode}`);
+      await page.goto(`${server.url}?n=${n}&mode=${mode}`, { timeout: 300_000 });
       await page.waitForFunction(() => window.canvasBench !== undefined, null, { timeout: 120_000 });
       const row = { n, mode, firstRenderMs: await page.evaluate(() => window.canvasBench.firstRenderMs) };
       // Items outside the window mount over the frames after the first picture; measure once all are in.

@@ -43,6 +43,26 @@ function residentKiB(pid) {
   return total;
 }
 
+function descendantsOf(pid) {
+  return childrenOf(pid).flatMap((child) => [child, ...descendantsOf(child)]);
+}
+
+const alive = (pid) => {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+};
+
+// The web and network processes outlive the app by a moment and still write into the profile's
+// cache; removing the profile before they have gone fails with ENOTEMPTY.
+async function removeWhenGone(pids, folder) {
+  for (let waited = 0; pids.some(alive) && waited < 10000; waited += 50) await new Promise((r) => setTimeout(r, 50));
+  rmSync(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+}
+
 function runOnce(binary) {
   const home = mkdtempSync(join(tmpdir(), 'korvo-startup-'));
   const env = {
@@ -72,11 +92,11 @@ function runOnce(binary) {
       // Let the processes settle before reading their memory.
       setTimeout(() => {
         const kib = residentKiB(child.pid);
+        const helpers = descendantsOf(child.pid);
         clearTimeout(timer);
         child.kill('SIGTERM');
         child.once('exit', () => {
-          rmSync(home, { recursive: true, force: true });
-          done({ milliseconds, mib: kib / 1024 });
+          removeWhenGone(helpers, home).then(() => done({ milliseconds, mib: kib / 1024 }), fail);
         });
       }, 1500);
     });

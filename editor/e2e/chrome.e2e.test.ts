@@ -161,6 +161,19 @@ describe('panels, menu and presentation', () => {
     expect(await page.textContent('aside')).toContain('No layers yet.');
   });
 
+  it('draws only the layer rows in view on a large board', async () => {
+    const many = Array.from({ length: 2000 }, (_, index) => card(`i${index}`, (index % 50) * 220, Math.floor(index / 50) * 220));
+    editor = await openEditor({ items: many });
+    const { page } = editor;
+    await page.keyboard.press('l');
+    await page.waitForSelector('[data-layer-id="i1999"]');
+    expect(await page.locator('.layer-row').count()).toBeLessThan(60);
+    await page.locator('.side-panel-body').evaluate((body) => body.scrollTo(0, body.scrollHeight));
+    await page.waitForSelector('[data-layer-id="i0"]');
+    expect(await page.locator('.layer-row').count()).toBeLessThan(60);
+    expect(await page.textContent('aside h2')).toBe('Layers (2000)');
+  });
+
   it('presentation mode hides the dock, the panel and the dialog buttons and ignores double-clicks', async () => {
     editor = await openEditor({ items: [card('a', 100, 100)] });
     const { page } = editor;

@@ -1,7 +1,7 @@
 // Every item, topmost first, with its order, visibility, lock and delete buttons.
 
 import { ChevronDown, ChevronUp, Eye, EyeOff, Lock, Trash2, Unlock } from 'lucide-react';
-import { memo, type ReactNode } from 'react';
+import { memo, useCallback, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import type { Item } from '../../document/types';
 import { useEditorStore } from '../../store/store';
 import { layerName } from './layerNames';
@@ -59,16 +59,44 @@ const LayerRow = memo(function LayerRow({ item, selected }: { item: Item; select
   );
 });
 
+// Rows have one fixed height, so only those in view (and a few around) are drawn: a board of
+// thousands of items keeps a light panel.
+const ROW_HEIGHT = 34;
+const SPARE_ROWS = 8;
+
+function useVisibleRows(count: number) {
+  const body = useRef<HTMLDivElement>(null);
+  const [range, setRange] = useState({ first: 0, last: 40 });
+  const measure = useCallback(() => {
+    const element = body.current;
+    if (!element) return;
+    const first = Math.max(0, Math.floor(element.scrollTop / ROW_HEIGHT) - SPARE_ROWS);
+    const last = Math.min(count, Math.ceil((element.scrollTop + element.clientHeight) / ROW_HEIGHT) + SPARE_ROWS);
+    setRange((current) => (current.first === first && current.last === last ? current : { first, last }));
+  }, [count]);
+  useLayoutEffect(measure, [measure]);
+  return { body, range, measure };
+}
+
 export function LayersPanel() {
   const items = useEditorStore((state) => state.items);
   const selectedIds = useEditorStore((state) => state.selectedIds);
   const selected = new Set(selectedIds);
+  const { body, range, measure } = useVisibleRows(items.length);
+  const topmostFirst = (index: number) => items[items.length - 1 - index];
+  const rows = [];
+  for (let index = range.first; index < Math.min(range.last, items.length); index++) {
+    const item = topmostFirst(index);
+    rows.push(<LayerRow key={item.id} item={item} selected={selected.has(item.id)} />);
+  }
   return (
-    <SidePanel label="Layers panel" heading={`Layers (${items.length})`} closeLabel="Close layers">
+    <SidePanel label="Layers panel" heading={`Layers (${items.length})`} closeLabel="Close layers" bodyRef={body} onBodyScroll={measure}>
       {items.length === 0 ? (
         <p className="side-panel-empty">No layers yet.</p>
       ) : (
-        [...items].reverse().map((item) => <LayerRow key={item.id} item={item} selected={selected.has(item.id)} />)
+        <div className="layer-list" style={{ height: items.length * ROW_HEIGHT }}>
+          <div style={{ transform: `translateY(${range.first * ROW_HEIGHT}px)` }}>{rows}</div>
+        </div>
       )}
     </SidePanel>
   );

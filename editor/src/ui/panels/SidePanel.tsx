@@ -2,7 +2,7 @@
 // accent capitals and a close button.
 
 import { X } from 'lucide-react';
-import type { ReactNode } from 'react';
+import type { ReactNode, Ref, UIEvent } from 'react';
 import { screenStore } from '../../actions/screen';
 import { chromeMark } from '../../chromeMark';
 import './panels.css';
@@ -14,9 +14,12 @@ export interface SidePanelProps {
   /** Buttons beside the heading. */
   tools?: ReactNode;
   children: ReactNode;
+  /** For panels that draw only the rows in view. */
+  bodyRef?: Ref<HTMLDivElement>;
+  onBodyScroll?(event: UIEvent<HTMLDivElement>): void;
 }
 
-export function SidePanel({ label, heading, closeLabel, tools, children }: SidePanelProps) {
+export function SidePanel({ label, heading, closeLabel, tools, children, bodyRef, onBodyScroll }: SidePanelProps) {
   return (
     <aside className="side-panel korvo-bar" aria-label={label} {...chromeMark}>
       <header className="side-panel-header">
@@ -28,7 +31,9 @@ export function SidePanel({ label, heading, closeLabel, tools, children }: SideP
           </button>
         </div>
       </header>
-      <div className="side-panel-body">{children}</div>
+      <div className="side-panel-body" ref={bodyRef} onScroll={onBodyScroll}>
+        {children}
+      </div>
     </aside>
   );
 }
