@@ -29,13 +29,21 @@ Result<Dimensions> png_dimensions(std::span<const std::uint8_t> bytes) {
     return Dimensions{header.width, header.height};
 }
 
+std::string no_size_reason(void* handle) {
+    std::string warning = tjGetErrorStr2(handle);
+    if (warning.empty() || warning == "No error") return "the JPEG header declares no image size";
+    return warning;
+}
+
 Result<Dimensions> jpeg_dimensions(std::span<const std::uint8_t> bytes) {
     std::unique_ptr<void, decltype(&tjDestroy)> handle(tjInitDecompress(), tjDestroy);
     if (!handle) return std::unexpected(inspection_failed(tjGetErrorStr2(nullptr)));
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
-                            &subsampling, &colorspace) != 0)
-        return std::unexpected(inspection_failed(tjGetErrorStr2(handle.get())));
+    const int status = tjDecompressHeader3(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
+                                           &width, &height, &subsampling, &colorspace);
+    if (status != 0) return std::unexpected(inspection_failed(tjGetErrorStr2(handle.get())));
+    // Data that ends before the frame header is only a warning to the library, which then reports 0x0.
+    if (width <= 0 || height <= 0) return std::unexpected(inspection_failed(no_size_reason(handle.get())));
     return Dimensions{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }
 
@@ -101,6 +109,9 @@ Result<Dimensions> inspect_dimensions(ImageFormat format, std::span<const std::u
     if (format == ImageFormat::Svg) return kSvgDimensions;
     auto dimensions = header_dimensions(bytes);
     if (!dimensions) return dimensions;
+    // No image has an empty side; a header that says so was not read whole.
+    if (dimensions->width == 0 || dimensions->height == 0)
+        return std::unexpected(inspection_failed("the image header declares a width or height of zero"));
     if (dimensions->width > kMaxImageSide || dimensions->height > kMaxImageSide)
         return std::unexpected(AppError::asset_validation("Image dimensions " + std::to_string(dimensions->width) +
                                                           "x" + std::to_string(dimensions->height) +

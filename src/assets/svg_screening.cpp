@@ -2,6 +2,8 @@
 #include <string>
 
 #include "assets/image_format.hpp"
+#include "assets/svg_document_screening.hpp"
+#include "assets/svg_refusals.hpp"
 #include "security/unicode_text.hpp"
 
 // SVG is text that a browser may run: scripts, foreign HTML, javascript: links, event-handler
@@ -84,17 +86,15 @@ Result<void> validate_svg(std::span<const std::uint8_t> bytes) {
     const std::string lowered = ascii_lowercase(text);
     if (lowered.find("<svg") == std::string::npos)
         return std::unexpected(refused("SVG must contain an '<svg' root element"));
-    if (lowered.find("<script") != std::string::npos)
-        return std::unexpected(refused("SVG contains forbidden '<script' element"));
+    if (lowered.find("<script") != std::string::npos) return std::unexpected(svg_refused(SvgRefusal::Script));
     if (lowered.find("<foreignobject") != std::string::npos)
-        return std::unexpected(refused("SVG contains forbidden '<foreignObject' element"));
+        return std::unexpected(svg_refused(SvgRefusal::ForeignObject));
     if (lowered.find("javascript:") != std::string::npos)
-        return std::unexpected(refused("SVG contains forbidden 'javascript:' URI"));
-    if (contains_event_handler(lowered))
-        return std::unexpected(refused("SVG contains forbidden inline event handler (on*)"));
-    if (contains_external_href(lowered))
-        return std::unexpected(refused("SVG contains forbidden external http(s) href reference"));
-    return {};
+        return std::unexpected(svg_refused(SvgRefusal::JavascriptUri));
+    if (contains_event_handler(lowered)) return std::unexpected(svg_refused(SvgRefusal::EventHandler));
+    if (contains_external_href(lowered)) return std::unexpected(svg_refused(SvgRefusal::ExternalHref));
+    // The text rules read the characters as written; the parsed document shows what they mean.
+    return screen_parsed_svg(text);
 }
 
 }  // namespace korvo::assets

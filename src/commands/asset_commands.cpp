@@ -48,10 +48,8 @@ std::string_view base64_payload(std::string_view text) {
 Reply store_asset_bytes(AppHandle& app, const std::string& base64_data) {
     auto folder = resolve_assets_folder(app);
     if (!folder) return std::unexpected(folder.error());
-    auto bytes = decode_base64_strict(base64_payload(base64_data));
-    if (!bytes)
-        return std::unexpected(AppError::asset_validation(
-            "Invalid base64 encoding: expected standard Base64 with canonical '=' padding"));
+    auto bytes = decode_base64_strict_with_error(base64_payload(base64_data));
+    if (!bytes) return std::unexpected(AppError::asset_validation("Invalid base64 encoding: " + bytes.error()));
     return as_reply(assets::store_asset(*folder, *bytes));
 }
 

@@ -21,12 +21,14 @@ std::string describe_current_exception() {
     }
 }
 
-// Runs the bound body, turning an escaping exception into the command's abnormal-end error.
-Reply run_guarded(const BoundCommand& body, AppHandle& app, const AbnormalEnd& abnormal_end) {
+// Runs the bound body and writes its answer, turning an escaping exception into the command's
+// abnormal-end error.
+WireReply run_guarded(const BoundCommand& body, AppHandle& app, const AbnormalEnd& abnormal_end) {
     try {
-        return body(app);
+        return to_wire(body(app));
     } catch (...) {
-        return std::unexpected(AppError(abnormal_end.kind, abnormal_end.message_prefix + describe_current_exception()));
+        return error_reply(
+            AppError(abnormal_end.kind, abnormal_end.message_prefix + describe_current_exception()).display());
     }
 }
 
@@ -37,6 +39,16 @@ WireReply to_wire(const Reply& outcome) {
     return {WireReply::Status::Ok, outcome->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
 }
 
+std::expected<BoundCommand, std::string> bind_call(const Command& command, std::string_view arguments_json) {
+    // Parsed without exceptions: text that is not JSON, or numbers beyond a double, are a refusal.
+    auto arguments = nlohmann::json::parse(arguments_json.empty() ? std::string_view("{}") : arguments_json, nullptr,
+                                           false);
+    if (arguments.is_discarded()) {
+        return std::unexpected("Command " + command.name + " received arguments that are not valid JSON");
+    }
+    return command.bind(arguments);
+}
+
 void dispatch(const std::vector<Command>& table, AppHandle& app, WorkerPool& pool, std::string_view name,
               std::string_view arguments_json, ReplySink reply) {
     auto command = std::ranges::find(table, name, &Command::name);
@@ -44,26 +56,19 @@ void dispatch(const std::vector<Command>& table, AppHandle& app, WorkerPool& poo
         reply({WireReply::Status::NotFound, nlohmann::json("Unknown command: " + std::string(name)).dump()});
         return;
     }
-    auto arguments = nlohmann::json::parse(arguments_json.empty() ? std::string_view("{}") : arguments_json, nullptr,
-                                           false);
-    if (arguments.is_discarded()) {
-        reply(error_reply("Command " + command->name + " received arguments that are not valid JSON"));
-        return;
-    }
-    auto bound = command->bind(arguments);
-    if (!bound) {
-        reply(error_reply(bound.error()));
-        return;
-    }
-    if (command->mode == Mode::Sync) {
-        reply(to_wire(run_guarded(*bound, app, command->abnormal_end)));
-        return;
-    }
     auto shared_reply = std::make_shared<ReplySink>(std::move(reply));
-    pool.submit([&app, body = std::move(*bound), abnormal_end = command->abnormal_end, shared_reply] {
-        auto wire = std::make_shared<WireReply>(to_wire(run_guarded(body, app, abnormal_end)));
-        app.run_on_main([shared_reply, wire] { (*shared_reply)(std::move(*wire)); });
-    });
+    // Whatever fails while the call is decoded or handed to the pool, the page still gets its answer.
+    try {
+        auto bound = bind_call(*command, arguments_json);
+        if (!bound) return (*shared_reply)(error_reply(bound.error()));
+        if (command->mode == Mode::Sync) return (*shared_reply)(run_guarded(*bound, app, command->abnormal_end));
+        pool.submit([&app, body = std::move(*bound), abnormal_end = command->abnormal_end, shared_reply] {
+            auto wire = std::make_shared<WireReply>(run_guarded(body, app, abnormal_end));
+            app.run_on_main([shared_reply, wire] { (*shared_reply)(std::move(*wire)); });
+        });
+    } catch (...) {
+        (*shared_reply)(error_reply("Command " + command->name + " failed: " + describe_current_exception()));
+    }
 }
 
 }  // namespace korvo::commands

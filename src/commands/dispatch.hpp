@@ -19,6 +19,10 @@ struct WireReply {
 
 using ReplySink = std::function<void(WireReply)>;
 
+// Decodes the argument text of one call for `command`; the error is the bridge's argument message.
+// Nothing runs: the bound command is only ready to.
+std::expected<BoundCommand, std::string> bind_call(const Command& command, std::string_view arguments_json);
+
 // Runs one call from the page. Sync commands run before this returns; async commands run on the
 // pool and reply on the main thread. Unknown names are declined without running anything.
 void dispatch(const std::vector<Command>& table, AppHandle& app, WorkerPool& pool, std::string_view name,

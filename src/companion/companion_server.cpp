@@ -41,8 +41,9 @@ struct CompanionServer::Runtime {
         acceptor.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
             if (ec == net::error::operation_aborted) return;
             if (!ec) {
-                serve_connection(std::move(socket), config);
-                return accept_next();
+                // Armed first, so a connection whose set-up throws cannot end the accepting.
+                accept_next();
+                return serve_connection(std::move(socket), config);
             }
             // Out of descriptors and the like: pause instead of spinning on the failing accept.
             retry_timer.expires_after(std::chrono::milliseconds(100));
@@ -57,7 +58,16 @@ struct CompanionServer::Runtime {
         bound.set_value(listening);
         if (!listening) return;
         accept_next();
-        io_context.run();
+        // An exception that escapes a handler leaves run(); the server logs it and serves on, since an
+        // exception leaving this thread would end the whole application.
+        for (;;) {
+            try {
+                io_context.run();
+                return;
+            } catch (...) {
+                log_current_failure(config);
+            }
+        }
     }
 
     CompanionConfig config;

@@ -9,6 +9,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/http.hpp>
 
+#include "companion/companion_log.hpp"
 #include "companion/http_response.hpp"
 #include "companion/request_guard.hpp"
 #include "companion/routes.hpp"
@@ -60,6 +61,7 @@ public:
 private:
     void read_header() {
         parser_.emplace();
+        response_sent_ = false;
         // The body limit depends on the method, so it is applied once the header is known.
         parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
         stream_.expires_after(config_.read_timeout);
@@ -72,15 +74,18 @@ private:
     void on_header(beast::error_code ec) {
         // End of stream, a stalled client, or bytes that are not HTTP: there is nobody useful to answer.
         if (ec) return close_now();
+        answer_guarded([this] { route_request(); });
+    }
+
+    void route_request() {
         const auto& request = parser_->get();
         if (!host_allowed(request, config_.port)) return answer(error_answer(403, "Host not allowed"));
+        // A web page may not even learn that the server runs: no route, not even OPTIONS or a 404, answers it.
+        if (from_web_page(request)) return answer(error_answer(403, "Origin not allowed"));
         std::string_view target{request.target().data(), request.target().size()};
         switch (request.method()) {
             case http::verb::options: return answer(options_answer());
             case http::verb::get:
-                if ((is_board_route(target) || is_screenshot_route(target)) && from_web_page(request)) {
-                    return answer(error_answer(403, "Origin not allowed"));
-                }
                 if (is_screenshot_route(target)) return start_screenshot(target);
                 return answer(answer_get(target, config_));
             case http::verb::post: return start_post();
@@ -131,7 +136,6 @@ private:
 
     void start_post() {
         const auto& request = parser_->get();
-        if (from_web_page(request)) return answer(error_answer(403, "Origin not allowed"));
         // A declared length over the limit is refused before any of the body is asked for or read.
         if (auto length = parser_->content_length(); length && *length > kBodyLimit) {
             return answer(body_too_large_answer());
@@ -159,8 +163,22 @@ private:
             return close_now();
         }
         if (ec) return answer(error_answer(400, "Failed to read body: " + ec.message()));
-        const auto& request = parser_->get();
-        answer(answer_post({request.target().data(), request.target().size()}, request.body(), config_));
+        answer_guarded([this] {
+            const auto& request = parser_->get();
+            answer(answer_post({request.target().data(), request.target().size()}, request.body(), config_));
+        });
+    }
+
+    // An exception from a route still gets an answer, and the connection and server go on.
+    template <typename Step>
+    void answer_guarded(Step step) {
+        try {
+            step();
+            return;
+        } catch (...) {
+            log_current_failure(config_);
+        }
+        if (!response_sent_) answer(internal_error_answer());
     }
 
     void answer(HttpAnswer answer) {
@@ -168,6 +186,7 @@ private:
         // A connection whose request body was left unread cannot carry another request.
         bool keep_alive = request.keep_alive() && parser_->is_done();
         response_.emplace(respond_json(std::move(answer), request.version(), keep_alive));
+        response_sent_ = true;
         serializer_.emplace(*response_);
         stream_.expires_after(config_.read_timeout);
         auto on_written = [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t) {
@@ -208,6 +227,7 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::empty_body>> interim_;
     std::optional<Response> response_;
+    bool response_sent_ = false;
     std::optional<http::response_serializer<http::string_body>> serializer_;
     std::array<char, 16 * 1024> discard_{};
     net::steady_timer shot_timer_;

@@ -1,5 +1,7 @@
 #include "companion/routes.hpp"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -38,7 +40,14 @@ bool starts_with(std::string_view text, std::string_view prefix) { return text.s
 
 std::optional<std::string> read_board_text(const CompanionConfig& config) {
     if (!config.board_file_path) return std::nullopt;
-    auto path = config.board_file_path();
+    std::expected<std::filesystem::path, std::string> path;
+    try {
+        path = config.board_file_path();
+    } catch (...) {
+        // Resolving the data folder is the application's business; whatever goes wrong there,
+        // a reader of the board gets the empty board.
+        return std::nullopt;
+    }
     if (!path) return std::nullopt;
     std::ifstream file(*path, std::ios::binary);
     if (!file) return std::nullopt;
@@ -56,7 +65,7 @@ void emit(const CompanionConfig& config, std::string_view event, const nlohmann:
     }
 }
 
-std::string parser_message(const nlohmann::json::parse_error& error) {
+std::string parser_message(const nlohmann::json::exception& error) {
     // Drop the library's "[json.exception.parse_error.101] " tag; the rest says what and where.
     std::string_view text = error.what();
     if (auto tag_end = text.find("] "); text.starts_with("[json.exception") && tag_end != std::string_view::npos) {
@@ -75,6 +84,26 @@ std::string render_target(const nlohmann::json& payload) {
     return text;
 }
 
+HttpAnswer status_answer(const CompanionConfig&) { return {200, status_document()}; }
+
+HttpAnswer board_answer(const CompanionConfig& config) {
+    auto board = read_board_text(config);
+    return {200, board ? std::move(*board) : std::string(kEmptyBoard)};
+}
+
+// GET routes by the raw target (query string included), tried in order; the first match answers.
+enum class Match { Exact, Prefix };
+struct GetRoute {
+    std::string_view path;
+    Match match;
+    HttpAnswer (*answer)(const CompanionConfig& config);
+};
+constexpr std::array kGetRoutes{
+    GetRoute{"/", Match::Exact, status_answer},
+    GetRoute{"/api/status", Match::Prefix, status_answer},
+    GetRoute{"/api/board", Match::Prefix, board_answer},
+};
+
 }  // namespace
 
 HttpAnswer error_answer(unsigned status, std::string_view message) {
@@ -87,17 +116,14 @@ HttpAnswer options_answer() { return {204, ""}; }
 
 HttpAnswer method_not_allowed_answer() { return {405, R"({"ok":false,"error":"Method not allowed"})"}; }
 
-bool is_board_route(std::string_view target) {
-    return !(target == "/" || starts_with(target, "/api/status")) && starts_with(target, "/api/board");
-}
+HttpAnswer internal_error_answer() { return error_answer(500, "Internal server error"); }
 
 HttpAnswer answer_get(std::string_view target, const CompanionConfig& config) {
-    if (target == "/" || starts_with(target, "/api/status")) return {200, status_document()};
-    if (starts_with(target, "/api/board")) {
-        auto board = read_board_text(config);
-        return {200, board ? std::move(*board) : std::string(kEmptyBoard)};
-    }
-    return {404, R"({"ok":false,"error":"Not found"})"};
+    auto route = std::ranges::find_if(kGetRoutes, [target](const GetRoute& candidate) {
+        return candidate.match == Match::Exact ? target == candidate.path : starts_with(target, candidate.path);
+    });
+    if (route == kGetRoutes.end()) return {404, R"({"ok":false,"error":"Not found"})"};
+    return route->answer(config);
 }
 
 HttpAnswer answer_post(std::string_view target, std::string_view body, const CompanionConfig& config) {
@@ -108,7 +134,8 @@ HttpAnswer answer_post(std::string_view target, std::string_view body, const Com
     nlohmann::json payload;
     try {
         payload = nlohmann::json::parse(body);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // Not only syntax errors: a number beyond a double (1e400, a 400-digit integer) is refused as well.
         return error_answer(400, "Invalid JSON: " + parser_message(error));
     }
 

@@ -25,8 +25,8 @@ HttpAnswer body_too_large_answer();
 HttpAnswer options_answer();
 HttpAnswer method_not_allowed_answer();
 
-// The board route; web pages may not read it.
-bool is_board_route(std::string_view target);
+// For a failure nobody foresaw; the server answers it and goes on serving.
+HttpAnswer internal_error_answer();
 
 // Answers a GET by its raw target (query string included).
 HttpAnswer answer_get(std::string_view target, const CompanionConfig& config);

@@ -14,9 +14,7 @@ namespace korvo::image_export {
 Result<std::vector<std::uint8_t>> decode_rgba_payload(std::string_view text);
 
 // Strict Base64 with the export error for a failure, for payloads already cut out of their text.
+// Unicode white space at both ends is ignored, as the asset store ignores it.
 Result<std::vector<std::uint8_t>> decode_base64_payload(std::string_view base64);
-
-// The text without the ASCII white space at both ends.
-std::string_view trim_ascii_whitespace(std::string_view text);
 
 }  // namespace korvo::image_export

@@ -12,8 +12,7 @@ namespace fs = std::filesystem;
 namespace korvo::security {
 namespace {
 
-// The path without "." components and without a trailing separator, so "/tmp/./out.png/"
-// names the file out.png in /tmp.
+// The path without "." components and without a trailing separator.
 fs::path without_empty_components(const fs::path& path) {
     fs::path cleaned;
     for (const fs::path& part : path)
@@ -41,6 +40,7 @@ bool listed(std::span<const std::string_view> list, std::string_view extension) 
 
 Result<fs::path> validate_export_target(std::string_view target_path,
                                         std::span<const std::string_view> allowed_extensions) {
+    if (auto clean = refuse_nul_byte(target_path); !clean) return std::unexpected(clean.error());
     if (is_network_or_device_path(target_path))
         return std::unexpected(AppError::security("UNC network and device namespace paths are prohibited"));
 
@@ -62,6 +62,9 @@ Result<fs::path> validate_export_target(std::string_view target_path,
     if (ec) return std::unexpected(AppError::security("Parent dir must exist"));
 
     if (!target.has_filename()) return std::unexpected(AppError::security("No file name"));
+    // "out.png/" or "out.png/." names a folder, whatever the extension says.
+    if (!raw.has_filename() || raw.filename() == ".")
+        return std::unexpected(AppError::security("Target must be a regular file path"));
     const fs::path joined = parent / target.filename();
 
     // Judge the entry itself, not what a link there points to: writing through a link could land anywhere.

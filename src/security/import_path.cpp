@@ -49,6 +49,7 @@ Result<fs::path> resolve_candidate(const fs::path& candidate) {
 }  // namespace
 
 Result<fs::path> validate_path_under_root(const fs::path& root, const fs::path& target) {
+    if (auto clean = refuse_nul_byte(target.native()); !clean) return std::unexpected(clean.error());
     if (is_network_or_device_path(target.native()))
         return std::unexpected(AppError::security("UNC network and device namespace paths are prohibited"));
     if (has_parent_component(target))
@@ -67,6 +68,7 @@ Result<fs::path> validate_path_under_root(const fs::path& root, const fs::path& 
 }
 
 Result<fs::path> validate_import_path(std::span<const fs::path> permitted_folders, std::string_view source_path) {
+    if (auto clean = refuse_nul_byte(source_path); !clean) return std::unexpected(clean.error());
     const std::string_view trimmed = trim_unicode_whitespace(source_path);
     if (trimmed.empty()) return std::unexpected(AppError::security("Source path cannot be empty"));
     const fs::path source{std::string(trimmed)};

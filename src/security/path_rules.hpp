@@ -14,6 +14,10 @@ bool is_network_or_device_path(std::string_view path_text);
 
 bool has_parent_component(const std::filesystem::path& path);
 
+// The operating system reads a path only up to its first NUL byte, so a path text holding one would
+// be judged as one path and opened as another; such a text is refused whole.
+Result<void> refuse_nul_byte(std::string_view path_text);
+
 // The operating system's text for a failure, e.g. "No such file or directory (os error 2)".
 std::string os_error_text(const std::error_code& error);
 

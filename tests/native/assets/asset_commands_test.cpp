@@ -79,6 +79,21 @@ TEST_F(AssetCommands, MalformedBase64IsRefused) {
     }
 }
 
+TEST_F(AssetCommands, ABase64RefusalCarriesTheDecodersReason) {
+    const Reply stored = store("iVBO Rw0");
+    ASSERT_FALSE(stored);
+    EXPECT_EQ(stored.error().display(), "Asset validation error: Invalid base64 encoding: Invalid symbol 32, offset 4.");
+}
+
+TEST_F(AssetCommands, AJpegCutBeforeItsSizeIsNotStored) {
+    const Reply stored = store(encode_base64(test::jpeg_cut_before_frame_header()));
+    ASSERT_FALSE(stored);
+    EXPECT_TRUE(stored.error().display().starts_with(
+        "Asset validation error: Decompression dimension inspection failed: "))
+        << stored.error().display();
+    EXPECT_TRUE(fs::is_empty(assets()));
+}
+
 TEST_F(AssetCommands, UnresolvableDataFolderIsAStorageError) {
     app.data_dir = std::unexpected("no home folder");
     const Reply stored = store(encode_base64(png));
@@ -111,6 +126,17 @@ TEST_F(AssetCommands, ImportPassesOnTheValidatorsAndReadersErrors) {
     fs::create_directory(home.path() / "Pictures" / "album");
     EXPECT_EQ(import((home.path() / "Pictures" / "album").string()).error().display(),
               "Filesystem I/O error: Is a directory (os error 21)");
+}
+
+TEST_F(AssetCommands, ImportRefusesAPathHoldingANulByteInsteadOfCuttingIt) {
+    const fs::path pictures = home.path() / "Pictures";
+    test::write_file(pictures / "a.png", png);
+    // Cut at the NUL this would be Pictures/a.png; read whole it climbs out of Pictures.
+    const std::string path = (pictures / "a.png").string() + std::string(1, '\0') + "/../../x";
+    const Reply imported = import(path);
+    ASSERT_FALSE(imported);
+    EXPECT_EQ(imported.error().display(), "Security violation: Paths containing NUL bytes are prohibited");
+    EXPECT_FALSE(fs::exists(assets()));
 }
 
 TEST_F(AssetCommands, ImportRefusesAnOversizedFileBeforeStoringAnything) {

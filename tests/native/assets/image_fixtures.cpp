@@ -78,18 +78,31 @@ Bytes gif_image(std::uint32_t width, std::uint32_t height) {
     return out;
 }
 
-Bytes jpeg_declaring(std::uint16_t width, std::uint16_t height) {
-    Bytes jpeg = jpeg_image(8, 8);
+namespace {
+
+std::size_t frame_header_offset(const Bytes& jpeg) {
     for (std::size_t i = 0; i + 8 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
-            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
-            jpeg[i + 6] = static_cast<std::uint8_t>(height & 0xFF);
-            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
-            jpeg[i + 8] = static_cast<std::uint8_t>(width & 0xFF);
-            return jpeg;
-        }
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) return i;
     }
     throw std::runtime_error("JPEG frame header not found");
+}
+
+}  // namespace
+
+Bytes jpeg_declaring(std::uint16_t width, std::uint16_t height) {
+    Bytes jpeg = jpeg_image(8, 8);
+    const std::size_t at = frame_header_offset(jpeg);
+    jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8);
+    jpeg[at + 6] = static_cast<std::uint8_t>(height & 0xFF);
+    jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8);
+    jpeg[at + 8] = static_cast<std::uint8_t>(width & 0xFF);
+    return jpeg;
+}
+
+Bytes jpeg_cut_before_frame_header() {
+    Bytes jpeg = jpeg_image(8, 8);
+    jpeg.resize(frame_header_offset(jpeg));
+    return jpeg;
 }
 
 Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }

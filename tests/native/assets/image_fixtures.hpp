@@ -19,6 +19,9 @@ Bytes gif_image(std::uint32_t width, std::uint32_t height);
 // header does not), for sizes too large to encode in a unit test.
 Bytes jpeg_declaring(std::uint16_t width, std::uint16_t height);
 
+// A real JPEG whose data ends just before its frame header: the signature and tables, but no size.
+Bytes jpeg_cut_before_frame_header();
+
 Bytes bytes_of(std::string_view text);
 
 }  // namespace korvo::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app_error_printer.hpp"
 #include "assets/image_format.hpp"
 #include "image_fixtures.hpp"
 
@@ -62,6 +63,57 @@ INSTANTIATE_TEST_SUITE_P(
                 kExternal},
         SvgCase{"capitalised_scheme", "<svg><image HREF=\"HTTPS://evil.example/x.png\"/></svg>", kExternal},
         SvgCase{"xlink_href", "<svg><image xlink:href=\"http://evil.example/x.png\"/></svg>", kExternal}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const std::string kForeignObject = "SVG contains forbidden '<foreignObject' element";
+const std::string kJavascript = "SVG contains forbidden 'javascript:' URI";
+constexpr const char* kSvgNs = "http://www.w3.org/2000/svg";
+
+// Active content that only the parsed document shows: the text rules pass every one of these.
+INSTANTIATE_TEST_SUITE_P(
+    ParsedDocument, ValidateSvg,
+    testing::Values(
+        SvgCase{"prefixed_script", std::string("<svg><x:script xmlns:x=\"") + kSvgNs + "\">alert(1)</x:script></svg>",
+                kScript},
+        SvgCase{"prefixed_foreign_object",
+                std::string("<svg><f:foreignObject xmlns:f=\"") + kSvgNs + "\"><p/></f:foreignObject></svg>",
+                kForeignObject},
+        SvgCase{"tab_reference_inside_scheme", "<svg><a href=\"java&#x09;script:alert(1)\">x</a></svg>", kJavascript},
+        SvgCase{"decimal_reference_for_first_letter", "<svg><a xlink:href=\"&#106;avascript:go()\">x</a></svg>",
+                kJavascript},
+        SvgCase{"entity_spelling_a_link",
+                "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY s \"java&#115;cript:\">]>"
+                "<svg><a href=\"&s;go()\">x</a></svg>",
+                kJavascript},
+        SvgCase{"entity_expanding_to_a_script_element",
+                "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY s \"&#60;script>go()&#60;/script>\">]>"
+                "<svg><g>&s;</g></svg>",
+                kScript},
+        SvgCase{"external_link_behind_a_reference", "<svg><image href=\"&#104;ttps://evil.example/x.png\"/></svg>",
+                kExternal},
+        SvgCase{"xml_events_handler",
+                "<svg xmlns:ev=\"http://www.w3.org/2001/xml-events\"><handler ev:event=\"click\">go()</handler></svg>",
+                kScript},
+        SvgCase{"xml_events_listener", "<svg><listener event=\"click\" handler=\"#h\"/></svg>", kHandler},
+        SvgCase{"xml_events_attribute_alone",
+                "<svg xmlns:ev=\"http://www.w3.org/2001/xml-events\"><rect ev:event=\"click\"/></svg>", kHandler},
+        SvgCase{"set_adds_a_handler", "<svg><set attributeName=\"onmouseover\" to=\"go()\"/></svg>", kHandler},
+        SvgCase{"animate_sets_an_external_link",
+                "<svg><a><animate attributeName=\"xlink:href\" values=\"#a; &#104;ttp://evil.example/\"/></a></svg>",
+                kExternal},
+        SvgCase{"default_handler_declared_in_the_doctype",
+                "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ATTLIST svg onload CDATA \"go()\">]><svg></svg>", kHandler},
+        SvgCase{"nesting_beyond_what_the_parser_reads",
+                "<svg>" + [] {
+                    std::string deep;
+                    for (int i = 0; i < 300; ++i) deep += "<g>";
+                    return deep;
+                }() + "</svg>",
+                "SVG could not be parsed for screening: the document nests or expands too far"},
+        // Harmless documents still pass, broken ones included (a browser shows what it can).
+        SvgCase{"animation_of_a_colour", "<svg><rect><animate attributeName=\"fill\" to=\"red\"/></rect></svg>", ""},
+        SvgCase{"references_in_harmless_values", "<svg><text x=\"&#49;0\">&amp;&#60;b&#62;</text></svg>", ""},
+        SvgCase{"unclosed_elements", "<svg><g><rect width=\"5\">", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContainsExternalHref, JudgesOnlyAttributesThatStandAlone) {

@@ -127,5 +127,23 @@ TEST_F(Dispatch, ArgumentsThatAreNotAnObjectAreRefused) {
     EXPECT_TRUE(recorded_.calls.empty());
 }
 
+TEST_F(Dispatch, HostileButValidJsonIsAnsweredAndTheBridgeGoesOn) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    struct Case {
+        std::string arguments;
+        WireReply::Status status;
+    };
+    const Case cases[] = {
+        {R"({"text":"a","n":1e400})", WireReply::Status::Error},
+        {R"({"text":"a","n":)" + std::string(400, '9') + "}", WireReply::Status::Error},
+        {R"({"text":"a","deep":)" + deep + "}", WireReply::Status::Ok},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.arguments.substr(0, 40));
+        EXPECT_EQ(call("echo_text", row.arguments).status, row.status);
+    }
+    EXPECT_EQ(call("echo_text", R"({"text":"still here"})").body, R"({"text":"still here"})");
+}
+
 }  // namespace
 }  // namespace korvo::commands

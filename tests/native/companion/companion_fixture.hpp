@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,10 +45,14 @@ protected:
             events_.push_back({std::string(name), payload});
         };
         config.board_file_path = [this]() -> std::expected<std::filesystem::path, std::string> {
+            if (callbacks_throw_) throw std::runtime_error("data folder lookup exploded");
             return data_dir_ / "korvo_board_v1.json";
         };
         config.read_timeout = std::chrono::milliseconds(400);
-        config.print_line = [this](std::string_view line) { record(out_lines_, line); };
+        config.print_line = [this](std::string_view line) {
+            if (callbacks_throw_) throw std::runtime_error("standard output exploded");
+            record(out_lines_, line);
+        };
         config.print_error_line = [this](std::string_view line) { record(error_lines_, line); };
         adjust(config);
         return config;
@@ -58,6 +64,9 @@ protected:
     void write_board(const std::string& bytes) {
         std::ofstream(data_dir_ / "korvo_board_v1.json", std::ios::binary) << bytes;
     }
+
+    // From now on the board path lookup and the output line writer throw, as application code may.
+    void make_callbacks_throw() { callbacks_throw_ = true; }
 
     std::vector<EmittedEvent> events() {
         std::lock_guard lock(mutex_);
@@ -88,6 +97,7 @@ private:
     // Declared before the server, so the server is gone before its folder is removed.
     test::TempFolder data_folder_{"companion"};
     std::filesystem::path data_dir_ = data_folder_.path();
+    std::atomic<bool> callbacks_throw_ = false;
     std::unique_ptr<CompanionServer> server_;
     std::mutex mutex_;
     std::vector<EmittedEvent> events_;

@@ -58,22 +58,34 @@ TEST_F(CompanionGuardTest, ForeignOrMissingHostIsRefusedOnEveryRoute) {
     EXPECT_EQ(allowed.status, 200u);
 }
 
-TEST_F(CompanionGuardTest, WebPagesMayNotPostOrReadTheBoard) {
+TEST_F(CompanionGuardTest, WebPagesAreRefusedOnEveryRoute) {
     const std::string refused = R"({"error":"Origin not allowed","ok":false})";
-    const std::string page = "Origin: https://evil.example\r\n";
-    EXPECT_EQ(post("/api/agent/command", R"({"action":"clear_board"})", page).body, refused);
-    EXPECT_EQ(post("/api/image", R"({"src":"https://evil.example/x.png"})", "Origin: null\r\n").body, refused);
-    auto board = get("/api/board", page);
-    EXPECT_EQ(board.status, 403u);
-    EXPECT_EQ(board.body, refused);
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(kPort) + "\r\n";
+    for (std::string origin : {"https://evil.example", "http://localhost:5173", "null"}) {
+        const std::string headers = host + "Origin: " + origin + "\r\n";
+        for (const auto& request :
+             {raw_request("OPTIONS", "/api/status", headers), raw_request("GET", "/", headers),
+              raw_request("GET", "/api/status", headers), raw_request("GET", "/api/board", headers),
+              raw_request("GET", "/no/such/route", headers), raw_request("PUT", "/api/cli", headers),
+              raw_request("POST", "/api/agent/command", headers, R"({"action":"clear_board"})"),
+              raw_request("POST", "/api/image", headers, R"({"src":"https://evil.example/x.png"})")}) {
+            SCOPED_TRACE(request);
+            auto reply = send_request(kPort, request);
+            EXPECT_EQ(reply.status, 403u);
+            EXPECT_EQ(reply.body, refused);
+        }
+    }
     EXPECT_TRUE(events().empty());
 
-    // The status route stays public; extensions and clients without Origin keep working.
-    EXPECT_EQ(get("/api/status", page).status, 200u);
-    EXPECT_EQ(post("/api/image", R"({"src":"a.png"})", "Origin: chrome-extension://abcdef\r\n").status, 200u);
+    // Extensions and clients without Origin (the CLI, agents, curl) keep every route.
+    const std::string extension = "Origin: chrome-extension://abcdef\r\n";
+    EXPECT_EQ(send_request(kPort, request_text("OPTIONS", "/api/status", kPort, "", extension)).status, 204u);
+    EXPECT_EQ(get("/api/status", extension).status, 200u);
+    EXPECT_EQ(get("/api/board", extension).status, 200u);
+    EXPECT_EQ(get("/no/such/route", extension).status, 404u);
+    EXPECT_EQ(post("/api/image", R"({"src":"a.png"})", extension).status, 200u);
     EXPECT_EQ(post("/api/text", R"({"text":"b"})", "Origin: moz-extension://1234\r\n").status, 200u);
     EXPECT_EQ(post("/api/cli", R"({"action":"center"})").status, 200u);
-    EXPECT_EQ(get("/api/board", "Origin: chrome-extension://abcdef\r\n").status, 200u);
     EXPECT_EQ(events().size(), 3u);
 }
 

@@ -131,6 +131,41 @@ TEST_F(CompanionServerTest, InvalidJsonNamesTheParserMessage) {
     EXPECT_TRUE(events().empty());
 }
 
+TEST_F(CompanionServerTest, NumbersBeyondADoubleAreInvalidJsonAndTheServerServesOn) {
+    const std::string digits(400, '7');
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"/api/text", R"({"a":1e400})"},
+        {"/api/text", R"({"a":)" + digits + "}"},
+        {"/api/cli", R"({"action":"add_node","x":-1e400})"},
+    };
+    for (const auto& [target, body] : cases) {
+        SCOPED_TRACE(body);
+        auto reply = post(target, body);
+        EXPECT_EQ(reply.status, 400u);
+        auto answer = nlohmann::json::parse(reply.body);
+        const std::string error = answer["error"];
+        EXPECT_TRUE(error.starts_with("Invalid JSON: number overflow")) << error;
+        EXPECT_EQ(answer["ok"], false);
+    }
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(get("/api/status").body, kStatusDocument);
+}
+
+TEST_F(CompanionServerTest, FailuresInsideARouteAreAnsweredAndTheServerServesOn) {
+    make_callbacks_throw();
+    // The board read never fails the request.
+    auto board = get("/api/board");
+    EXPECT_EQ(board.status, 200u);
+    EXPECT_EQ(board.body, kEmptyBoard);
+
+    auto clip = post("/api/text", R"({"target":"x"})");
+    EXPECT_EQ(clip.status, 500u);
+    EXPECT_EQ(clip.body, R"({"error":"Internal server error","ok":false})");
+    EXPECT_EQ(error_lines(), std::vector<std::string>{"[Korvo Companion] Request failed: standard output exploded"});
+
+    EXPECT_EQ(get("/api/status").body, kStatusDocument);
+}
+
 TEST_F(CompanionServerTest, ClipsOnOtherPathsAreRelayedAndLogged) {
     const std::vector<std::string> bodies{
         R"({"type":"text","text":"hello","target":"queue"})",

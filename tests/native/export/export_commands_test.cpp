@@ -125,5 +125,55 @@ TEST_F(ExportCommandsTest, WriteExportFileDecodesBothDataUrlForms) {
     EXPECT_FALSE(std::filesystem::exists(folder / "bad.png"));
 }
 
+TEST_F(ExportCommandsTest, TargetsThatNameAnotherFileOrAFolderAreRefusedUnwritten) {
+    const std::string png_url = "data:image/png;base64," + encode_base64(std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'});
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        // Cut at the NUL, this names run.sh; the extension judged would be the one after it.
+        {target("run.sh") + std::string(1, '\0') + ".png", "Security violation: Paths containing NUL bytes are prohibited"},
+        {target("out.png") + "/", "Security violation: Target must be a regular file path"},
+        {target("out.png") + "/.", "Security violation: Target must be a regular file path"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(error_of(write_export_file_command(), {{"destinationPath", path}, {"dataUrl", png_url}}), message);
+        EXPECT_EQ(error_of(export_single_shot_command(), {{"width", 1},
+                                                          {"height", 1},
+                                                          {"format", "png"},
+                                                          {"targetPath", path},
+                                                          {"rgbaBase64", "AAAAAA=="}}),
+                  message);
+        EXPECT_EQ(error_of(export_start_session_command(), {{"sessionId", "s"},
+                                                            {"width", 1},
+                                                            {"height", 1},
+                                                            {"format", "png"},
+                                                            {"targetPath", path},
+                                                            {"totalTiles", 1}}),
+                  message);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST_F(ExportCommandsTest, PayloadsAreTrimmedOfUnicodeWhiteSpaceLikeAssetPayloads) {
+    // No-break space, em space and the ideographic space around the Base64 text.
+    const std::string nbsp = "\u00A0", em = "\u2003", ideographic = "\u3000";
+    const std::vector<std::uint8_t> bytes{0x89, 'P', 'N', 'G', 0, 0xff};
+    ASSERT_TRUE(call(write_export_file_command(),
+                     {{"destinationPath", target("spaced.png")},
+                      {"dataUrl", "data:image/png;base64," + nbsp + encode_base64(bytes) + em}}));
+    EXPECT_EQ(test::read_file(folder / "spaced.png"), bytes);
+
+    const Reply shot = call(export_single_shot_command(), {{"width", 1},
+                                                           {"height", 1},
+                                                           {"format", "png"},
+                                                           {"targetPath", target("pixel.png")},
+                                                           {"rgbaBase64", ideographic + "/wAA/w==" + nbsp}});
+    ASSERT_TRUE(shot) << shot.error().display();
+    EXPECT_EQ(test::decode_png(test::read_file(folder / "pixel.png")).pixels,
+              (std::vector<std::uint8_t>{255, 0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace korvo::commands

@@ -113,8 +113,12 @@ TEST_F(PathUnderRoot, RefusesEverythingElse) {
         {home / "Pictures2/a.png", kEscapes},
         {home / "Elsewhere/new.png", kEscapes},
         {"/nowhere/at/all.png", kEscapes},
+        // Opened, this would be Pictures/a.png; judged whole, it leaves the root.
+        {(home / "Pictures/a.png").string() + std::string(1, '\0') + "/../../x",
+         AppError::security("Paths containing NUL bytes are prohibited")},
     };
     home.file("Pictures2/a.png");
+    home.file("Pictures/a.png");
     for (const Case& c : cases) EXPECT_EQ(validate_path_under_root(root, c.target).error(), c.error) << c.target;
 
     EXPECT_EQ(validate_path_under_root(home / "NoSuchRoot", "a.png").error(),

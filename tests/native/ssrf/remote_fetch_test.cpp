@@ -195,6 +195,11 @@ TEST_F(RemoteFetch, RefusesResponsesThatAreNotAnImage) {
          "Invalid or unsupported image file signature (magic bytes check failed)"},
         {"redirect without location", http_response("HTTP/1.1 301 Moved", "Content-Length: 0\r\n", ""),
          "Redirect response missing Location header"},
+        // The JPEG signature and its JFIF segment, then the data ends before the frame header.
+        {"jpeg cut before its size",
+         http_response("HTTP/1.1 200 OK", "Content-Type: image/jpeg\r\nContent-Length: 20\r\n",
+                       std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20)),
+         "Decompression dimension inspection failed: Premature end of JPEG file"},
     };
     for (const auto& [name, response, message] : cases) {
         SCOPED_TRACE(name);
