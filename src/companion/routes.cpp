@@ -19,8 +19,12 @@ namespace {
 constexpr std::string_view kEmptyBoard = R"({"title":"Untitled","items":[],"connections":[]})";
 constexpr std::size_t kLoggedTargetLength = 200;
 
-// nlohmann::json keeps object keys in ascending order, which is the order these answers use.
-std::string compact(const nlohmann::json& value) { return value.dump(); }
+// nlohmann::json keeps object keys in ascending order, which is the order these answers use. The
+// parser's messages quote what it last read, which may end inside a UTF-8 sequence: such bytes are
+// written as U+FFFD instead of failing the answer.
+std::string compact(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 const std::string& status_document() {
     static const std::string document = compact({

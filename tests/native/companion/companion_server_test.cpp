@@ -121,13 +121,17 @@ TEST_F(CompanionServerTest, AgentPayloadsAreValidatedAndRelayed) {
 }
 
 TEST_F(CompanionServerTest, InvalidJsonNamesTheParserMessage) {
-    auto reply = post("/api/text", "{not json");
-    EXPECT_EQ(reply.status, 400u);
-    auto answer = nlohmann::json::parse(reply.body);
-    EXPECT_EQ(answer["ok"], false);
-    const std::string error = answer["error"];
-    EXPECT_TRUE(error.starts_with("Invalid JSON: ")) << error;
-    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    // The second stops the parser in the middle of "é", which its message then quotes.
+    for (const std::string body : {"{not json", "{\xC3\xA9}"}) {
+        SCOPED_TRACE(body);
+        auto reply = post("/api/text", body);
+        EXPECT_EQ(reply.status, 400u);
+        auto answer = nlohmann::json::parse(reply.body);
+        EXPECT_EQ(answer["ok"], false);
+        const std::string error = answer["error"];
+        EXPECT_TRUE(error.starts_with("Invalid JSON: ")) << error;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
     EXPECT_TRUE(events().empty());
 }
 
