@@ -48,7 +48,8 @@ protected:
             if (callbacks_throw_) throw std::runtime_error("data folder lookup exploded");
             return data_dir_ / "korvo_board_v1.json";
         };
-        config.read_timeout = std::chrono::milliseconds(400);
+        // Long enough for a loaded machine to finish writing a 5 MiB body the server drains after refusing it.
+        config.read_timeout = std::chrono::milliseconds(1500);
         config.print_line = [this](std::string_view line) {
             if (callbacks_throw_) throw std::runtime_error("standard output exploded");
             record(out_lines_, line);

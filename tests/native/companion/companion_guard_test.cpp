@@ -99,7 +99,7 @@ TEST_F(CompanionGuardTest, StalledClientIsDroppedWithoutBlockingOthers) {
     // Served while both stalled clients still hold their connections.
     EXPECT_EQ(get("/api/status").status, 200u);
 
-    // The fixture's read timeout is 400 ms; the wait here only keeps a broken server from hanging the test.
+    // The fixture's read timeout is 1.5 s; the wait here only keeps a broken server from hanging the test.
     EXPECT_TRUE(stalled_header.closed_by_server(std::chrono::seconds(5)));
     EXPECT_TRUE(stalled_body.closed_by_server(std::chrono::seconds(5)));
     EXPECT_TRUE(events().empty());
