@@ -9,11 +9,13 @@ import type { SaveScheduler } from './saveScheduler';
 import type { EditorFields, EditorStore, MascotMood } from './types';
 
 /**
- * How a change reaches the rest of the editor: `record` pushes one undo step and saves, `save`
- * only saves, `live` is an intermediate step of a gesture (neither), `none` is for fields that
- * are not part of the document (selection, tools, view).
+ * How a change reaches the rest of the editor: `record` pushes one undo step holding the content
+ * from just before it and saves, `commit` ends a live gesture with one step holding the content
+ * from before the gesture's first live step, `save` only saves, `live` is an intermediate step of
+ * a gesture (neither), `none` is for fields that are not part of the document (selection, tools,
+ * view).
  */
-export type ChangeEffect = 'record' | 'save' | 'live' | 'none';
+export type ChangeEffect = 'record' | 'commit' | 'save' | 'live' | 'none';
 
 export interface SliceContext {
   get: () => EditorStore;
@@ -61,13 +63,15 @@ export function createContext(
       if (effect === 'live' && gestureStart === null) {
         gestureStart = { items: state.items, connections: state.connections };
       }
-      if (effect === 'record') {
-        replace({ ...patch, ...pushUndo(state, before ?? gestureStart ?? state) });
+      if (effect === 'record' || effect === 'commit') {
+        // A step of its own never reaches back past live changes made before it.
+        const start = effect === 'commit' ? gestureStart : null;
+        replace({ ...patch, ...pushUndo(state, before ?? start ?? state) });
         gestureStart = null;
       } else {
         replace(patch);
       }
-      if (effect === 'record' || effect === 'save') saves.schedule(get());
+      if (effect === 'record' || effect === 'commit' || effect === 'save') saves.schedule(get());
     },
   };
 }

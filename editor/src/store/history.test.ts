@@ -111,4 +111,20 @@ describe('gestures', () => {
     store.getState().undo();
     expect(store.getState().items[0]).toBe(arrow);
   });
+
+  it.each([
+    ['a new item', (s: ReturnType<typeof testStore>) => s.getState().addItem(node('c', 500, 0))],
+    ['a style change', (s: ReturnType<typeof testStore>) => s.getState().updateItemStyle('b', { bg: '#111111' })],
+  ])('undoes %s that follows an uncommitted live change without taking the live change back', (_, record) => {
+    const store = testStore([node('a'), node('b')]);
+    store.getState().setItemsPositions([{ id: 'a', x: 48, y: 0 }]);
+    record(store);
+    store.getState().undo();
+    expect(store.getState().items[0].x).toBe(48);
+    // A later gesture's commit holds its own start, not the abandoned one's.
+    store.getState().setItemsPositions([{ id: 'a', x: 96, y: 0 }]);
+    store.getState().setItemsPositions([{ id: 'a', x: 120, y: 0 }], true);
+    store.getState().undo();
+    expect(store.getState().items[0].x).toBe(48);
+  });
 });

@@ -29,7 +29,7 @@ export const itemsSlice: Slice<ItemsSlice> = ({ get, change, mood }) => {
 
   /** A gesture frame changes without a step; the committing call records one, changed or not. */
   const liveOrCommitted = (items: Item[] | null, commit: boolean) => {
-    if (commit) change(items ? { items } : {}, 'record');
+    if (commit) change(items ? { items } : {}, 'commit');
     else if (items) change({ items }, 'live');
   };
 

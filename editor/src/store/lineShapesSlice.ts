@@ -26,7 +26,7 @@ export const lineShapesSlice: Slice<LineShapesSlice> = ({ get, change, saves }) 
     const items = withItem(get().items, id, (item) => ({ ...item, ...geometry }));
     if (!items) return;
     if (commit) {
-      change({ items }, 'record');
+      change({ items }, 'commit');
     } else {
       change({ items }, 'live');
       saves.schedule(get());
