@@ -2,8 +2,14 @@
 
 import { useEffect } from 'react';
 import { pageActionContext } from './actions/context';
+import { showToast } from './actions/toast';
 import { CanvasRoot } from './canvas/CanvasRoot';
 import { ConnectionLayer } from './canvas/connections/ConnectionLayer';
+import { ItemGesturesContext } from './canvas/items/itemGestures';
+import { itemPresses } from './canvas/selection/itemPress';
+import { startMarquee } from './canvas/selection/marquee';
+import { MarqueeRect } from './canvas/selection/MarqueeRect';
+import { SelectionOverlay } from './canvas/selection/SelectionOverlay';
 import { useEditorStore } from './store/store';
 import { AnnouncementBar } from './ui/announcements/AnnouncementBar';
 import { BoardStatus } from './ui/BoardStatus';
@@ -46,17 +52,24 @@ function Chrome({ loaded }: AppProps) {
   );
 }
 
+const itemGestures = itemPresses(showToast);
+const canvasGestures = { marquee: startMarquee };
+
 export function App({ loaded }: AppProps) {
   useEffect(() => bindShortcuts(pageActionContext), []);
   return (
     <CanvasErrorBoundary>
-      <CanvasRoot
-        hint={<EmptyHint />}
-        connectionLayer={<ConnectionLayer />}
-        chrome={<Chrome loaded={loaded} />}
-        onBackgroundMouseDown={(event) => routeCanvasMouseDown(event, useEditorStore, {})}
-        onBackgroundDoubleClick={(event) => routeCanvasDoubleClick(event, useEditorStore)}
-      />
+      <ItemGesturesContext.Provider value={itemGestures}>
+        <CanvasRoot
+          hint={<EmptyHint />}
+          connectionLayer={<ConnectionLayer />}
+          selectionOverlay={<SelectionOverlay />}
+          drawingOverlay={<MarqueeRect />}
+          chrome={<Chrome loaded={loaded} />}
+          onBackgroundMouseDown={(event) => routeCanvasMouseDown(event, useEditorStore, canvasGestures)}
+          onBackgroundDoubleClick={(event) => routeCanvasDoubleClick(event, useEditorStore)}
+        />
+      </ItemGesturesContext.Provider>
     </CanvasErrorBoundary>
   );
 }

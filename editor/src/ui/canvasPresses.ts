@@ -15,6 +15,7 @@ export interface CanvasPressGestures {
 
 const EDITABLE_SELECTOR = '[contenteditable]:not([contenteditable="false"])';
 const ITEM_SELECTOR = '.board-item';
+const HALO_SELECTOR = '.node-halo';
 const TEXT_FOCUS_FRAMES = 5;
 
 function closest(target: EventTarget, selector: string): Element | null {
@@ -56,7 +57,8 @@ export function routeCanvasMouseDown(event: MouseEvent<HTMLElement>, editor: Edi
     gestures.erase?.(event);
     return;
   }
-  if (closest(event.target, ITEM_SELECTOR)) return;
+  // A node card's halo is a ring outside the card: a press there is on empty canvas.
+  if (closest(event.target, ITEM_SELECTOR) && !closest(event.target, HALO_SELECTOR)) return;
   if (state.tool === 'select' && left) {
     gestures.marquee?.(event);
     return;

@@ -1,10 +1,9 @@
-// How item presses reach the selection, drag and connection logic. The canvas supplies a provider;
-// the default selects the pressed item and starts connections from handles.
+// How item presses reach the selection, drag and connection logic. The canvas supplies a provider
+// with the editor's announcements; without one, presses still select, drag and connect.
 
 import { createContext, type MouseEvent } from 'react';
-import { anchorPoint } from '../../document/connectionGeometry';
 import type { AnchorSide, Item } from '../../document/types';
-import { editorStore } from '../canvasStore';
+import { itemPresses } from '../selection/itemPress';
 
 export type HandleSide = Exclude<AnchorSide, 'auto'>;
 
@@ -15,22 +14,4 @@ export interface ItemGestures {
   pressHandle(event: MouseEvent, item: Item, side: HandleSide): void;
 }
 
-const PASSIVE_TOOLS = new Set(['hand', 'eraser']);
-
-export const selectOnPress: ItemGestures = {
-  pressItem(event, item) {
-    const state = editorStore.getState();
-    if (event.button !== 0 || item.locked || PASSIVE_TOOLS.has(state.tool)) return;
-    if (!state.selectedIds.includes(item.id)) state.select([item.id]);
-  },
-  pressHandle(event, item, side) {
-    const state = editorStore.getState();
-    if (event.button !== 0 || PASSIVE_TOOLS.has(state.tool)) return;
-    event.stopPropagation();
-    event.preventDefault();
-    const anchor = anchorPoint(item, side);
-    state.startConnecting(item.id, side, anchor.x, anchor.y);
-  },
-};
-
-export const ItemGesturesContext = createContext<ItemGestures>(selectOnPress);
+export const ItemGesturesContext = createContext<ItemGestures>(itemPresses(() => {}));

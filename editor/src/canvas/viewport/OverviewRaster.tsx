@@ -65,7 +65,10 @@ export function OverviewRaster() {
     const x = plan.extent.left + ((event.clientX - rect.left) / rect.width) * plan.extent.width;
     const y = plan.extent.top + ((event.clientY - rect.top) / rect.height) * plan.extent.height;
     const item = itemAtPoint(editorStore.getState().items, { x, y });
-    if (item) gestures.pressItem(event, item);
+    if (!item) return;
+    // The item takes the press; the canvas behind it must not start a marquee as well.
+    event.stopPropagation();
+    gestures.pressItem(event, item);
   };
 
   return <canvas ref={canvasRef} id="overview-raster" className="overview-raster" aria-hidden="true" width={0} height={0} onMouseDown={onMouseDown} />;

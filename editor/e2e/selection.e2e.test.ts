@@ -1,0 +1,154 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import type { Item } from '../src/document/types';
+import { centreOf, countSaves, drag } from './gestureSupport';
+import { openEditor, useBrowser, type EditorPage } from './harness';
+
+useBrowser();
+
+let editor: EditorPage;
+afterEach(async () => editor?.close());
+
+const sticky = (id: string, x: number, y: number, extra: Partial<Item> = {}): Item => ({ id, kind: 'sticky', x, y, w: 100, h: 100, text: id, bg: '#fef08a', ...extra });
+const positions = () => editor.store((s) => Object.fromEntries(s.items.map((item) => [item.id, [item.x, item.y]])));
+
+describe('moving', () => {
+  it('drags an item onto the 24-unit grid, as one undo step and one save', async () => {
+    editor = await openEditor({ items: [sticky('a', 10, 10), sticky('b', 400, 400)] });
+    const saves = await countSaves(editor);
+    await drag(editor.page, { x: 60, y: 60 }, { x: 90, y: 80 });
+    expect(await positions()).toMatchObject({ a: [48, 24], b: [400, 400] });
+    expect(await editor.store((s) => [s.selectedIds, s.past.length])).toEqual([['a'], 1]);
+    expect(await saves()).toBe(1);
+    await editor.store((s) => s.undo());
+    expect(await positions()).toMatchObject({ a: [10, 10] });
+  });
+
+  it('Shift-click adds to and removes from the selection; dragging moves the whole selection, never a locked item', async () => {
+    editor = await openEditor({ items: [sticky('a', 0, 0), sticky('b', 240, 0), sticky('lock', 480, 0, { locked: true })] });
+    const { page } = editor;
+    await page.mouse.click(50, 50);
+    await page.keyboard.down('Shift');
+    // Removing the only selected item starts no drag.
+    await drag(page, { x: 50, y: 50 }, { x: 150, y: 150 });
+    expect(await editor.store((s) => s.selectedIds)).toEqual([]);
+    expect(await positions()).toMatchObject({ a: [0, 0] });
+    await page.mouse.click(50, 50);
+    await page.mouse.click(290, 50);
+    await page.keyboard.up('Shift');
+    expect(await editor.store((s) => s.selectedIds)).toEqual(['a', 'b']);
+    // Pressing a locked item selects nothing and moves nothing.
+    await drag(page, { x: 530, y: 50 }, { x: 580, y: 150 });
+    expect(await editor.store((s) => s.selectedIds)).toEqual(['a', 'b']);
+    await drag(page, { x: 290, y: 50 }, { x: 290, y: 98 });
+    expect(await positions()).toEqual({ a: [0, 48], b: [240, 48], lock: [480, 0] });
+  });
+
+  it('a board frame carries the items whose centre lies inside it, but not a locked one', async () => {
+    const frame: Item = { id: 'f', kind: 'board', x: 96, y: 96, w: 480, h: 480, title: 'Frame' };
+    editor = await openEditor({ items: [frame, sticky('inside', 450, 450), sticky('locked', 200, 200, { locked: true }), sticky('outside', 540, 540)] });
+    await drag(editor.page, { x: 110, y: 110 }, { x: 158, y: 110 });
+    expect(await positions()).toEqual({ f: [144, 96], inside: [504, 456], locked: [200, 200], outside: [540, 540] });
+    expect(await editor.store((s) => s.past.length)).toBe(1);
+  });
+
+  it('moves items at every zoom, far out too where the overview stands in for them', async () => {
+    editor = await openEditor({ items: [sticky('a', 0, 0, { w: 1000, h: 1000 })] });
+    await editor.page.evaluate(() => {
+      const store = window.__korvoStore!;
+      store.setState({ zoom: 0.1, targetZoom: 0.1, panX: 100, panY: 100, targetPanX: 100, targetPanY: 100 });
+    });
+    await editor.page.waitForFunction(() => document.getElementById('world')!.classList.contains('lod-tiny'));
+    // The item covers screen (100, 100) to (200, 200); 48 px is 480 units at this zoom.
+    await drag(editor.page, { x: 150, y: 150 }, { x: 198, y: 150 });
+    expect(await positions()).toEqual({ a: [480, 0] });
+  });
+});
+
+describe('marquee', () => {
+  const items = [sticky('a', 100, 100), sticky('b', 300, 100), sticky('hidden', 150, 150, { hidden: true })];
+
+  it('selects what it overlaps, not what it only touches; a 6 px drag is a click that clears the selection', async () => {
+    editor = await openEditor({ items });
+    const { page } = editor;
+    // Ends exactly on b's left edge (x = 300): b is touched, not overlapped.
+    await drag(page, { x: 50, y: 50 }, { x: 300, y: 150 });
+    expect(await editor.store((s) => s.selectedIds)).toEqual(['a']);
+    await drag(page, { x: 600, y: 600 }, { x: 603, y: 603 });
+    expect(await editor.store((s) => s.selectedIds)).toEqual([]);
+  });
+
+  it('adds to the selection with Shift, from the group surface too', async () => {
+    editor = await openEditor({ items: [...items, sticky('c', 100, 300)] });
+    await editor.store((s) => s.select(['a', 'b']));
+    // Starts inside the selected pair's box, which Shift leaves to the marquee.
+    await drag(editor.page, { x: 250, y: 250 }, { x: 120, y: 320 }, { hold: ['Shift'] });
+    expect(await editor.store((s) => s.selectedIds)).toEqual(['a', 'b', 'c']);
+  });
+
+  it('a press on a node card\'s halo outside it is empty canvas; one in its padding band grabs the card', async () => {
+    const card: Item = { id: 'n', kind: 'node', x: 200, y: 200, w: 200, h: 200, title: 'N', text: '', color: '#b289ef' };
+    editor = await openEditor({ items: [card] });
+    const { page } = editor;
+    await page.mouse.move(300, 300);
+    // 4 px inside the card's left edge, beside the body text.
+    await drag(page, { x: 204, y: 380 }, { x: 252, y: 380 });
+    expect(await positions()).toEqual({ n: [240, 192] });
+    expect(await editor.store((s) => s.selectedIds)).toEqual(['n']);
+    // 10 px outside it, on the halo: a marquee that ends in a click clears the selection.
+    await page.mouse.click(230, 380);
+    expect(await editor.store((s) => s.selectedIds)).toEqual([]);
+  });
+});
+
+describe('resizing and rotating', () => {
+  it('resizes from a corner handle with the opposite corner fixed, as one step', async () => {
+    editor = await openEditor({ items: [sticky('a', 100, 100, { w: 200, h: 200 })] });
+    await editor.store((s) => s.select(['a']));
+    const handle = await centreOf(editor.page, '[aria-label="Resize se"]');
+    await drag(editor.page, handle, { x: handle.x + 100, y: handle.y + 50 });
+    expect(await editor.store((s) => s.items[0])).toMatchObject({ x: 100, y: 100, w: 300, h: 250 });
+    expect(await editor.store((s) => s.past.length)).toBe(1);
+    await editor.store((s) => s.undo());
+    expect(await editor.store((s) => s.items[0])).toMatchObject({ w: 200, h: 200 });
+  });
+
+  it('rotates about the centre in 15° steps with Shift; a locked item is neither resized nor rotated', async () => {
+    editor = await openEditor({ items: [sticky('a', 100, 100, { w: 200, h: 200 }), sticky('lock', 500, 100, { locked: true })] });
+    await editor.store((s) => s.select(['a']));
+    const zone = await centreOf(editor.page, '.selection-frame__rotate.is-ne');
+    // From north-east of the centre (200, 200) round to due south-east: a quarter turn less a little.
+    await drag(editor.page, zone, { x: 200 + 141, y: 200 + 120 }, { hold: ['Shift'] });
+    const turned = await editor.store((s) => s.items[0]);
+    expect(turned.rotation! % 15).toBe(0);
+    expect(turned).toMatchObject({ x: 100, y: 100 });
+    expect(await editor.store((s) => s.past.length)).toBe(1);
+
+    await editor.store((s) => s.select(['lock']));
+    expect(await editor.page.locator('.selection-frame__handle').count()).toBe(0);
+    expect(await editor.page.locator('[data-testid="selection-frame"]').count()).toBe(1);
+  });
+
+  it('keeps its handles the same size on screen at any zoom, and shows no rotation zones with a node card', async () => {
+    const card: Item = { id: 'n', kind: 'node', x: 400, y: 100, w: 200, h: 200, title: 'N', text: '', color: '#b289ef' };
+    editor = await openEditor({ items: [sticky('a', 100, 100), card] });
+    await editor.store((s) => s.select(['a']));
+    const size = async () => (await editor.page.locator('[aria-label="Resize nw"]').boundingBox())!.width;
+    expect(await size()).toBeCloseTo(11, 0);
+    await editor.store((s) => s.zoomBy(1, 0, 0, true));
+    await editor.settled();
+    expect(await size()).toBeCloseTo(11, 0);
+    await editor.store((s) => s.select(['a', 'n']));
+    expect(await editor.page.locator('.selection-frame__rotate').count()).toBe(0);
+    expect(await editor.page.locator('.selection-frame__label').textContent()).toBe('2 selected');
+  });
+});
+
+describe('panning with Space held', () => {
+  it('pans over an item without selecting or moving it', async () => {
+    editor = await openEditor({ items: [sticky('a', 100, 100)] });
+    await drag(editor.page, { x: 150, y: 150 }, { x: 250, y: 200 }, { hold: ['Space'] });
+    await editor.settled();
+    expect(await positions()).toEqual({ a: [100, 100] });
+    expect(await editor.store((s) => [s.selectedIds, s.panX > 50])).toEqual([[], true]);
+  });
+});
