@@ -5,6 +5,8 @@ import { pageActionContext } from './actions/context';
 import { showToast } from './actions/toast';
 import { CanvasRoot } from './canvas/CanvasRoot';
 import { ConnectionLayer } from './canvas/connections/ConnectionLayer';
+import { DrawingOverlay } from './canvas/drawing/DrawingOverlay';
+import { startErasing } from './canvas/drawing/erasing';
 import { ItemGesturesContext } from './canvas/items/itemGestures';
 import { itemPresses } from './canvas/selection/itemPress';
 import { startMarquee } from './canvas/selection/marquee';
@@ -53,7 +55,7 @@ function Chrome({ loaded }: AppProps) {
 }
 
 const itemGestures = itemPresses(showToast);
-const canvasGestures = { marquee: startMarquee };
+const canvasGestures = { marquee: startMarquee, erase: startErasing };
 
 export function App({ loaded }: AppProps) {
   useEffect(() => bindShortcuts(pageActionContext), []);
@@ -64,7 +66,12 @@ export function App({ loaded }: AppProps) {
           hint={<EmptyHint />}
           connectionLayer={<ConnectionLayer />}
           selectionOverlay={<SelectionOverlay />}
-          drawingOverlay={<MarqueeRect />}
+          drawingOverlay={
+            <>
+              <DrawingOverlay />
+              <MarqueeRect />
+            </>
+          }
           chrome={<Chrome loaded={loaded} />}
           onBackgroundMouseDown={(event) => routeCanvasMouseDown(event, useEditorStore, canvasGestures)}
           onBackgroundDoubleClick={(event) => routeCanvasDoubleClick(event, useEditorStore)}

@@ -18,6 +18,8 @@ describe('arrow path', () => {
   it('bends through a control point with one cubic per segment when rounded', () => {
     const path = arrowPath({ x: 0, y: 0 }, [{ x: 50, y: 80 }], { x: 100, y: 0 }, 'rounded');
     expect(bodyOf(path.d).match(/C/g)).toHaveLength(2);
+    // Uniform Catmull-Rom: the first segment's controls are U + (V − W) / 6 and V − (X − U) / 6, W mirrored.
+    expect(bodyOf(path.d)).toMatch(/^M 24 24 C 40\.67 50\.67 57\.33 104 74 104 C /);
     expect(arrowPath({ x: 0, y: 0 }, [{ x: 50, y: 80 }], { x: 100, y: 0 }, 'sharp').d).not.toContain('C');
   });
 

@@ -7,7 +7,7 @@ export interface SwatchGridProps {
   /** Accessible label of a swatch, from its name. */
   label(name: string): string;
   onChoose(value: string): void;
-  /** Colour of the current swatch's ring and dot; white unless given. */
+  /** Colour of the current swatch's dot; white unless given. Its ring is always white. */
   markColour?(value: string): string;
 }
 
@@ -26,7 +26,7 @@ export function SwatchGrid({ swatches, current, label, onChoose, markColour }: S
             title={name}
             aria-label={label(name)}
             aria-pressed={isCurrent}
-            style={{ background: value, ...(isCurrent ? { boxShadow: `0 0 0 2px ${mark}` } : {}) }}
+            style={{ background: value, ...(isCurrent ? { boxShadow: '0 0 0 2px #ffffff' } : {}) }}
             onClick={() => onChoose(value)}
           >
             {isCurrent && <span className="swatch__dot" style={{ background: mark }} />}

@@ -24,6 +24,7 @@ function dragPoint(event: MouseEvent, from: Point, rebuild: (point: Point, commi
   followPointer(event, {
     bodyClass: 'korvo-grabbing',
     onStep({ dx, dy }) {
+      if (dx === 0 && dy === 0 && !moved) return;
       moved = true;
       last = { x: from.x + dx / zoom, y: from.y + dy / zoom };
       rebuild(last, false);

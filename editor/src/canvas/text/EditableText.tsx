@@ -45,9 +45,11 @@ export function plainTextOf(block: HTMLElement): string {
 export function EditableText(props: EditableTextProps) {
   const ref = useRef<HTMLDivElement>(null);
   const lastReportedHtml = useRef<string | null>(null);
-  // The plain text the block shows, as last written or reported; reading it back from the DOM would
-  // force a layout per block.
+  // What the block shows, as last written or reported: plain text, or markup in a rich block (one
+  // with list shortcuts, whose reports the owner stores as html). Reading it back from the DOM
+  // would force a layout per block.
   const shownText = useRef<string | null>(null);
+  const shownHtml = useRef<string | null>(null);
   const callbacks = useRef(props);
   callbacks.current = props;
 
@@ -56,11 +58,16 @@ export function EditableText(props: EditableTextProps) {
     if (props.html !== undefined) {
       if (props.html === lastReportedHtml.current) return;
       const cleaned = cleanRichHtml(props.html);
+      shownHtml.current = cleaned;
+      shownText.current = null;
       if (block.innerHTML === cleaned) return;
       rewrite(block, () => (block.innerHTML = cleaned));
     } else {
-      if (shownText.current === props.value) return;
+      // Markup on show while the stored content has none (an undo took it away) is stale too.
+      if (shownText.current === props.value && shownHtml.current === null) return;
       shownText.current = props.value;
+      shownHtml.current = null;
+      lastReportedHtml.current = null;
       rewrite(block, () => (block.textContent = props.value));
     }
   }, [props.value, props.html]);
@@ -81,6 +88,7 @@ export function EditableText(props: EditableTextProps) {
     const text = plainTextOf(block);
     lastReportedHtml.current = html;
     shownText.current = text;
+    shownHtml.current = callbacks.current.listShortcuts ? html : null;
     callbacks.current.onInput(text, html);
   };
 
