@@ -29,6 +29,7 @@ describe('dragging a connection out of a card', () => {
     expect(await editor.store((s) => s.connections)).toMatchObject([{ fromId: 'a', fromSide: 'right', toId: 'b', toSide: 'auto', color: '#22c55e' }]);
     expect(await editor.store((s) => [s.activeConnecting, s.past.length])).toEqual([null, 1]);
     expect(await previewShown()).toBe(0);
+    expect(await editor.page.locator('.korvo-toast').textContent()).toBe('Connected nodes');
     expect(await saves()).toBe(1);
   });
 
@@ -45,6 +46,7 @@ describe('dragging a connection out of a card', () => {
       expect(items).toHaveLength(2);
       return;
     }
+    expect(await editor.page.locator('.korvo-toast').textContent()).toBe('Child node created');
     expect(items[2]).toMatchObject({ kind: 'node', title: 'New Idea', text: '', color: '#22c55e', x: 322, y: 270, w: 220, h: 200 });
     expect(selectedIds).toEqual([items[2].id]);
     expect(await editor.store((s) => s.connections)).toMatchObject([{ fromId: 'a', toId: items[2].id, toSide: 'auto' }]);
