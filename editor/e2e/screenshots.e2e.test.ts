@@ -24,7 +24,8 @@ describe.each(['dark', 'light'] as const)('every item kind in the %s theme', (th
     await page.evaluate(() => document.fonts.ready);
     await page.screenshot({ path: `${SHOTS}/${theme}-every-kind.png` });
 
-    await editor.store((s) => s.select(['arrow', 'sticky']));
+    // Two selected items are grabbed as one box above the items; these two leave the controls below free.
+    await editor.store((s) => s.select(['stroke', 'image']));
     await page.click('[data-id="node-dark"] .node-card__colour');
     await page.click('[data-id="sticky"] .sticky-note__colour');
     expect(await page.locator('.swatch-grid').count()).toBe(1); // opening the sticky palette closed the node's

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import type { Item } from '../src/document/types';
+import type { Connection, Item } from '../src/document/types';
 import { centreOf, countSaves, drag } from './gestureSupport';
 import { openEditor, useBrowser, type EditorPage } from './harness';
 
@@ -13,34 +13,34 @@ const positions = () => editor.store((s) => Object.fromEntries(s.items.map((item
 
 describe('moving', () => {
   it('drags an item onto the 24-unit grid, as one undo step and one save', async () => {
-    editor = await openEditor({ items: [sticky('a', 10, 10), sticky('b', 400, 400)] });
+    editor = await openEditor({ items: [sticky('a', 10, 250), sticky('b', 400, 400)] });
     const saves = await countSaves(editor);
-    await drag(editor.page, { x: 60, y: 60 }, { x: 90, y: 80 });
-    expect(await positions()).toMatchObject({ a: [48, 24], b: [400, 400] });
+    await drag(editor.page, { x: 60, y: 300 }, { x: 90, y: 320 });
+    expect(await positions()).toMatchObject({ a: [48, 264], b: [400, 400] });
     expect(await editor.store((s) => [s.selectedIds, s.past.length])).toEqual([['a'], 1]);
     expect(await saves()).toBe(1);
     await editor.store((s) => s.undo());
-    expect(await positions()).toMatchObject({ a: [10, 10] });
+    expect(await positions()).toMatchObject({ a: [10, 250] });
   });
 
   it('Shift-click adds to and removes from the selection; dragging moves the whole selection, never a locked item', async () => {
-    editor = await openEditor({ items: [sticky('a', 0, 0), sticky('b', 240, 0), sticky('lock', 480, 0, { locked: true })] });
+    editor = await openEditor({ items: [sticky('a', 0, 240), sticky('b', 240, 240), sticky('lock', 480, 240, { locked: true })] });
     const { page } = editor;
-    await page.mouse.click(50, 50);
+    await page.mouse.click(50, 290);
     await page.keyboard.down('Shift');
     // Removing the only selected item starts no drag.
-    await drag(page, { x: 50, y: 50 }, { x: 150, y: 150 });
+    await drag(page, { x: 50, y: 290 }, { x: 150, y: 390 });
     expect(await editor.store((s) => s.selectedIds)).toEqual([]);
-    expect(await positions()).toMatchObject({ a: [0, 0] });
-    await page.mouse.click(50, 50);
-    await page.mouse.click(290, 50);
+    expect(await positions()).toMatchObject({ a: [0, 240] });
+    await page.mouse.click(50, 290);
+    await page.mouse.click(290, 290);
     await page.keyboard.up('Shift');
     expect(await editor.store((s) => s.selectedIds)).toEqual(['a', 'b']);
     // Pressing a locked item selects nothing and moves nothing.
-    await drag(page, { x: 530, y: 50 }, { x: 580, y: 150 });
+    await drag(page, { x: 530, y: 290 }, { x: 580, y: 390 });
     expect(await editor.store((s) => s.selectedIds)).toEqual(['a', 'b']);
-    await drag(page, { x: 290, y: 50 }, { x: 290, y: 98 });
-    expect(await positions()).toEqual({ a: [0, 48], b: [240, 48], lock: [480, 0] });
+    await drag(page, { x: 290, y: 290 }, { x: 290, y: 338 });
+    expect(await positions()).toEqual({ a: [0, 288], b: [240, 288], lock: [480, 240] });
   });
 
   it('a board frame carries the items whose centre lies inside it, but not a locked one', async () => {
@@ -65,23 +65,24 @@ describe('moving', () => {
 });
 
 describe('marquee', () => {
-  const items = [sticky('a', 100, 100), sticky('b', 300, 100), sticky('hidden', 150, 150, { hidden: true })];
+  // Below the top bars.
+  const items = [sticky('a', 100, 300), sticky('b', 300, 300), sticky('hidden', 150, 350, { hidden: true })];
 
   it('selects what it overlaps, not what it only touches; a 6 px drag is a click that clears the selection', async () => {
     editor = await openEditor({ items });
     const { page } = editor;
     // Ends exactly on b's left edge (x = 300): b is touched, not overlapped.
-    await drag(page, { x: 50, y: 50 }, { x: 300, y: 150 });
+    await drag(page, { x: 50, y: 250 }, { x: 300, y: 350 });
     expect(await editor.store((s) => s.selectedIds)).toEqual(['a']);
     await drag(page, { x: 600, y: 600 }, { x: 603, y: 603 });
     expect(await editor.store((s) => s.selectedIds)).toEqual([]);
   });
 
   it('adds to the selection with Shift, from the group surface too', async () => {
-    editor = await openEditor({ items: [...items, sticky('c', 100, 300)] });
+    editor = await openEditor({ items: [...items, sticky('c', 100, 500)] });
     await editor.store((s) => s.select(['a', 'b']));
     // Starts inside the selected pair's box, which Shift leaves to the marquee.
-    await drag(editor.page, { x: 250, y: 250 }, { x: 120, y: 320 }, { hold: ['Shift'] });
+    await drag(editor.page, { x: 250, y: 350 }, { x: 120, y: 520 }, { hold: ['Shift'] });
     expect(await editor.store((s) => s.selectedIds)).toEqual(['a', 'b', 'c']);
   });
 
@@ -113,14 +114,15 @@ describe('resizing and rotating', () => {
   });
 
   it('rotates about the centre in 15° steps with Shift; a locked item is neither resized nor rotated', async () => {
-    editor = await openEditor({ items: [sticky('a', 100, 100, { w: 200, h: 200 }), sticky('lock', 500, 100, { locked: true })] });
+    editor = await openEditor({ items: [sticky('a', 100, 300, { w: 200, h: 200 }), sticky('lock', 500, 300, { locked: true })] });
     await editor.store((s) => s.select(['a']));
     const zone = await centreOf(editor.page, '.selection-frame__rotate.is-ne');
-    // From north-east of the centre (200, 200) round to due south-east: a quarter turn less a little.
-    await drag(editor.page, zone, { x: 200 + 141, y: 200 + 120 }, { hold: ['Shift'] });
+    // From north-east of the centre (200, 400) round to due south-east: a quarter turn less a little.
+    await drag(editor.page, zone, { x: 200 + 141, y: 400 + 120 }, { hold: ['Shift'] });
     const turned = await editor.store((s) => s.items[0]);
     expect(turned.rotation! % 15).toBe(0);
-    expect(turned).toMatchObject({ x: 100, y: 100 });
+    expect(turned.rotation).toBeGreaterThan(0);
+    expect(turned).toMatchObject({ x: 100, y: 300 });
     expect(await editor.store((s) => s.past.length)).toBe(1);
 
     await editor.store((s) => s.select(['lock']));
@@ -137,6 +139,12 @@ describe('resizing and rotating', () => {
     await editor.store((s) => s.zoomBy(1, 0, 0, true));
     await editor.settled();
     expect(await size()).toBeCloseTo(11, 0);
+    // The zoom reached the overlay as one style variable: its frame was not rendered again.
+    const frame = await editor.page.locator('[data-testid="selection-frame"]').evaluate((element) => element.outerHTML);
+    await editor.store((s) => s.panBy(40, 30));
+    await editor.store((s) => s.zoomBy(-1, 300, 300, true));
+    await editor.settled();
+    expect(await editor.page.locator('[data-testid="selection-frame"]').evaluate((element) => element.outerHTML)).toBe(frame);
     await editor.store((s) => s.select(['a', 'n']));
     expect(await editor.page.locator('.selection-frame__rotate').count()).toBe(0);
     expect(await editor.page.locator('.selection-frame__label').textContent()).toBe('2 selected');
@@ -150,5 +158,32 @@ describe('panning with Space held', () => {
     await editor.settled();
     expect(await positions()).toEqual({ a: [100, 100] });
     expect(await editor.store((s) => [s.selectedIds, s.panX > 50])).toEqual([[], true]);
+  });
+});
+
+describe('keys on the selection', () => {
+  it('select all, duplicate, Escape and Delete, a lone selected connection included', async () => {
+    const link: Connection = { id: 'ab', fromId: 'a', toId: 'b', fromSide: 'right', toSide: 'left', color: '#b289ef' };
+    editor = await openEditor({
+      items: [sticky('a', 0, 0), sticky('b', 240, 0), sticky('hidden', 480, 0, { hidden: true }), sticky('lock', 0, 240, { locked: true })],
+      connections: [link],
+    });
+    const { page } = editor;
+    await page.mouse.click(700, 600);
+    await page.keyboard.press('Control+a');
+    expect(await editor.store((s) => s.selectedIds)).toEqual(['a', 'b']);
+    await page.keyboard.press('Control+d');
+    const copies = await editor.store((s) => s.items.slice(4).map((item) => [item.x, item.y]));
+    expect(copies).toEqual([[24, 24], [264, 24]]);
+    expect(await editor.store((s) => s.connections.length)).toBe(2);
+    await page.keyboard.press('Escape');
+    expect(await editor.store((s) => s.selectedIds)).toEqual([]);
+
+    await editor.store((s) => s.selectConnection('ab'));
+    await page.keyboard.press('Delete');
+    expect(await editor.store((s) => s.connections.map((c) => c.id))).not.toContain('ab');
+    await editor.store((s) => s.select(['a', 'lock']));
+    await page.keyboard.press('Backspace');
+    expect(await editor.store((s) => s.items.map((item) => item.id).slice(0, 3))).toEqual(['b', 'hidden', 'lock']);
   });
 });

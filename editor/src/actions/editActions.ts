@@ -42,7 +42,8 @@ export const editActions: EditorAction[] = [
     label: 'Delete',
     tooltip: 'Delete selected (Del)',
     keys: [{ codes: ['Delete', 'Backspace'], keys: ['delete', 'backspace'], mod: 'none', preventDefault: true }],
-    enabled: hasSelection,
+    // A selected connection alone is deleted too.
+    enabled: (ctx) => hasSelection(ctx) || ctx.editor.getState().selectedConnectionId !== null,
     run: (ctx) => ctx.editor.getState().deleteSelected(),
   },
   {

@@ -20,7 +20,8 @@ export function ConnectionLayer() {
       activeConnecting: state.activeConnecting,
     })),
   );
-  const drawable = useMemo(() => drawableConnections(items, connections), [items, connections]);
+  // Without connections there is nothing to look up, however often the items change (as in a drag).
+  const drawable = useMemo(() => (connections.length === 0 ? [] : drawableConnections(items, connections)), [items, connections]);
 
   if (connections.length === 0 && !activeConnecting) return null;
 

@@ -1,0 +1,135 @@
+// Gesture benchmark page: the editor's canvas with its selection overlay, marquee and drawing
+// overlay on a mixed board of ?n=<items>. Each measurement drives a real gesture through window
+// mouse events once per animation frame and returns the frame intervals; a pan of the same board
+// in the same page is the reference. The page exposes window.gestureBench for gestures.mjs.
+
+import { flushSync } from 'react-dom';
+import { createRoot } from 'react-dom/client';
+import { CanvasRoot } from '../../editor/src/canvas/CanvasRoot';
+import { DrawingOverlay } from '../../editor/src/canvas/drawing/DrawingOverlay';
+import { startMarquee } from '../../editor/src/canvas/selection/marquee';
+import { MarqueeRect } from '../../editor/src/canvas/selection/MarqueeRect';
+import { SelectionOverlay } from '../../editor/src/canvas/selection/SelectionOverlay';
+import { startMove } from '../../editor/src/canvas/selection/transformGestures';
+import { visibleSelection } from '../../editor/src/canvas/selection/selectionGeometry';
+import '../../editor/src/styles.css';
+import { useEditorStore as store } from '../../editor/src/store/store';
+import { mixedBoard } from './boardFixture';
+
+type Scenario = 'pan' | 'drag' | 'marquee' | 'stroke';
+
+declare global {
+  interface Window {
+    gestureBench: {
+      ready: boolean;
+      /** Frame intervals (ms) over `frames` frames of the scenario. */
+      measure(scenario: Scenario, frames: number): Promise<number[]>;
+      fit(all: boolean): void;
+      zoom(): number;
+    };
+  }
+}
+
+const count = Number(new URLSearchParams(location.search).get('n') ?? 10000);
+store.getState().openPortableBoard({ items: mixedBoard(count), connections: [], title: 'Benchmark', theme: 'dark' });
+flushSync(() =>
+  createRoot(document.getElementById('root')!).render(
+    <CanvasRoot
+      selectionOverlay={<SelectionOverlay />}
+      drawingOverlay={
+        <>
+          <DrawingOverlay />
+          <MarqueeRect />
+        </>
+      }
+    />,
+  ),
+);
+
+const mouse = (type: string, x: number, y: number, target: EventTarget = window) =>
+  target.dispatchEvent(new MouseEvent(type, { clientX: x, clientY: y, button: 0, buttons: type === 'mouseup' ? 0 : 1, bubbles: true }));
+
+function frameIntervals(frames: number, step: (frame: number) => void): Promise<number[]> {
+  return new Promise((resolve) => {
+    const intervals: number[] = [];
+    let previous = 0;
+    let frame = 0;
+    const onFrame = (time: number) => {
+      if (previous !== 0) intervals.push(time - previous);
+      previous = time;
+      if (frame === frames) return resolve(intervals);
+      step(frame++);
+      requestAnimationFrame(onFrame);
+    };
+    requestAnimationFrame(onFrame);
+  });
+}
+
+/** Back and forth, so the same region stays in view for the whole run. */
+const swing = (frame: number, step: number) => (Math.floor(frame / 30) % 2 ? -step : step) * ((frame % 30) + 1);
+
+const scenarios: Record<Scenario, (frames: number) => Promise<number[]>> = {
+  pan: (frames) => frameIntervals(frames, (f) => store.getState().panBy(Math.floor(f / 30) % 2 ? -9 : 9, Math.floor(f / 30) % 2 ? -4 : 4)),
+
+  async drag(frames) {
+    const state = store.getState();
+    // The 500 items nearest the board's top-left corner, most of them outside the window.
+    const ids = state.items.filter((item) => item.kind !== 'board').slice(0, 500).map((item) => item.id);
+    state.select(ids);
+    const start = { clientX: 300, clientY: 300 };
+    startMove(start, visibleSelection(store.getState().items, ids));
+    const intervals = await frameIntervals(frames, (f) => mouse('mousemove', 300 + 10 + swing(f, 3), 300 + 10));
+    mouse('mouseup', 310, 310);
+    store.getState().select([]);
+    return intervals;
+  },
+
+  async marquee(frames) {
+    startMarquee({ clientX: 5, clientY: 5, shiftKey: false });
+    const intervals = await frameIntervals(frames, (f) => {
+      const share = (f + 1) / frames;
+      mouse('mousemove', 5 + share * (innerWidth - 10), 5 + share * (innerHeight - 10));
+    });
+    mouse('mouseup', innerWidth - 5, innerHeight - 5);
+    return intervals;
+  },
+
+  async stroke(frames) {
+    store.getState().setTool('draw');
+    await new Promise((done) => requestAnimationFrame(() => done(null)));
+    const overlay = document.querySelector('[data-testid="drawing-overlay"]')!;
+    // Ten samples a frame, 2 px apart along rows that turn at the window's edges.
+    const at = (sample: number) => {
+      const perRow = Math.floor((innerWidth - 200) / 2);
+      const row = Math.floor(sample / perRow);
+      const along = (sample % perRow) * 2;
+      return { x: 100 + (row % 2 ? perRow * 2 - along : along), y: 100 + (row % 40) * 15 };
+    };
+    mouse('mousedown', at(0).x, at(0).y, overlay);
+    const intervals = await frameIntervals(frames, (f) => {
+      for (let s = 1; s <= 10; s++) {
+        const p = at(f * 10 + s);
+        mouse('mousemove', p.x, p.y);
+      }
+    });
+    const end = at(frames * 10);
+    mouse('mouseup', end.x, end.y);
+    store.getState().setTool('select');
+    return intervals;
+  },
+};
+
+window.gestureBench = {
+  ready: true,
+  measure: (scenario, frames) => scenarios[scenario](frames),
+  fit(all) {
+    const state = store.getState();
+    state.resetView();
+    if (!all) {
+      while (store.getState().zoom < 0.999) store.getState().zoomBy(-1, innerWidth / 2, innerHeight / 2, true);
+      const { panX, panY, zoom } = store.getState();
+      store.getState().panBy(-(0 * zoom + panX) + 40, -(0 * zoom + panY) + 40);
+    }
+  },
+  zoom: () => store.getState().zoom,
+};

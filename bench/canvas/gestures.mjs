@@ -1,0 +1,86 @@
+// Measures the canvas gestures against a pan of the same board in the same run: dragging a
+// 500-item selection on a 10,000-item board at 100 %, a marquee sweeping the board at fit zoom, and
+// the preview of a 5,000-sample freehand stroke (its last 500 samples against its first 500).
+//
+//   cd editor && node ../bench/canvas/gestures.mjs [items, default 10000]
+//   ENGINE=webkit xvfb-run -a node ../bench/canvas/gestures.mjs    measures WebKitGTK instead
+
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const editorDir = resolve(here, '../../editor');
+const require = createRequire(join(editorDir, 'package.json'));
+const load = (name) => import(pathToFileURL(require.resolve(name)).href);
+const { build } = await load('vite');
+const { default: react } = await load('@vitejs/plugin-react');
+const { launchChromium } = await import(pathToFileURL(join(editorDir, 'e2e/browser.mjs')).href);
+const { serveDirectory } = await import(pathToFileURL(join(editorDir, 'e2e/staticServer.mjs')).href);
+
+const count = Number(process.argv[2] ?? 10000);
+const FRAMES = Number(process.env.FRAMES ?? 120);
+const STROKE_FRAMES = 500;
+
+const outDir = mkdtempSync(join(tmpdir(), 'korvo-gesture-bench-'));
+await build({
+  configFile: false,
+  root: here,
+  logLevel: 'warn',
+  mode: 'production',
+  plugins: [react()],
+  resolve: { alias: { react: join(editorDir, 'node_modules/react'), 'react-dom': join(editorDir, 'node_modules/react-dom') } },
+  build: { outDir, emptyOutDir: true, rollupOptions: { input: join(here, 'gestures.html') } },
+});
+
+const server = await serveDirectory(outDir);
+const engine = process.env.ENGINE ?? 'chromium';
+const browser = engine === 'webkit' ? null : await launchChromium();
+const { openWebKitPage } = engine === 'webkit' ? await import('./webkitPage.mjs') : {};
+
+function stats(samples) {
+  const sorted = [...samples].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return { median: at(0.5), p95: at(0.95), longest: sorted[sorted.length - 1] };
+}
+const ms = (value) => value.toFixed(1).padStart(6);
+const line = (name, s, reference) =>
+  console.log(`${name.padEnd(34)} ${ms(s.median)} ${ms(s.p95)} ${ms(s.longest)}${reference ? `   ${(s.median / reference.median).toFixed(2)}× / ${(s.p95 / reference.p95).toFixed(2)}×` : ''}`);
+
+try {
+  const viewport = { width: 1280, height: 800 };
+  const context = browser ? await browser.newContext({ viewport }) : null;
+  const page = context ? await context.newPage() : await openWebKitPage(viewport);
+  await page.goto(`${server.url}gestures.html?n=${count}`);
+  await page.waitForFunction(() => window.gestureBench?.ready === true, null, { timeout: 300_000 });
+  const measure = async (scenario, frames) => {
+    await page.waitForTimeout(600);
+    return page.evaluate(([s, f]) => window.gestureBench.measure(s, f), [scenario, frames]);
+  };
+
+  console.log(`${engine}, ${count} items: frame intervals in ms (median, p95, longest), and median / p95 against the pan`);
+  await page.evaluate(() => window.gestureBench.fit(false));
+  const pan = stats(await measure('pan', FRAMES));
+  line('pan at 100 %', pan);
+  line('drag of 500 selected items', stats(await measure('drag', FRAMES)), pan);
+
+  await page.evaluate(() => window.gestureBench.fit(true));
+  const fitZoom = await page.evaluate(() => window.gestureBench.zoom());
+  const fitPan = stats(await measure('pan', FRAMES));
+  line(`pan at fit (zoom ${fitZoom.toFixed(3)})`, fitPan);
+  line('marquee growing across the board', stats(await measure('marquee', FRAMES)), fitPan);
+
+  await page.evaluate(() => window.gestureBench.fit(false));
+  const stroke = await measure('stroke', STROKE_FRAMES);
+  const first = stats(stroke.slice(0, 50));
+  const last = stats(stroke.slice(-50));
+  line('stroke, first 500 samples', first);
+  line('stroke, last 500 samples', last, first);
+  await (context ?? page).close();
+} finally {
+  await browser?.close();
+  await server.close();
+  rmSync(outDir, { recursive: true, force: true });
+}
