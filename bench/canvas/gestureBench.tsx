@@ -15,6 +15,7 @@ import { visibleSelection } from '../../editor/src/canvas/selection/selectionGeo
 import '../../editor/src/styles.css';
 import { useEditorStore as store } from '../../editor/src/store/store';
 import { mixedBoard } from './boardFixture';
+import { frameIntervals } from './frames';
 
 type Scenario = 'pan' | 'drag' | 'marquee' | 'stroke';
 
@@ -48,22 +49,6 @@ flushSync(() =>
 
 const mouse = (type: string, x: number, y: number, target: EventTarget = window) =>
   target.dispatchEvent(new MouseEvent(type, { clientX: x, clientY: y, button: 0, buttons: type === 'mouseup' ? 0 : 1, bubbles: true }));
-
-function frameIntervals(frames: number, step: (frame: number) => void): Promise<number[]> {
-  return new Promise((resolve) => {
-    const intervals: number[] = [];
-    let previous = 0;
-    let frame = 0;
-    const onFrame = (time: number) => {
-      if (previous !== 0) intervals.push(time - previous);
-      previous = time;
-      if (frame === frames) return resolve(intervals);
-      step(frame++);
-      requestAnimationFrame(onFrame);
-    };
-    requestAnimationFrame(onFrame);
-  });
-}
 
 /** Back and forth, so the same region stays in view for the whole run. */
 const swing = (frame: number, step: number) => (Math.floor(frame / 30) % 2 ? -step : step) * ((frame % 30) + 1);

@@ -5,62 +5,28 @@
 //   cd editor && node ../bench/canvas/gestures.mjs [items, default 10000]
 //   ENGINE=webkit xvfb-run -a node ../bench/canvas/gestures.mjs    measures WebKitGTK instead
 
-import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const editorDir = resolve(here, '../../editor');
-const require = createRequire(join(editorDir, 'package.json'));
-const load = (name) => import(pathToFileURL(require.resolve(name)).href);
-const { build } = await load('vite');
-const { default: react } = await load('@vitejs/plugin-react');
-const { launchChromium } = await import(pathToFileURL(join(editorDir, 'e2e/browser.mjs')).href);
-const { serveDirectory } = await import(pathToFileURL(join(editorDir, 'e2e/staticServer.mjs')).href);
+import { frameStats as stats, servePage } from './servePage.mjs';
 
 const count = Number(process.argv[2] ?? 10000);
 const FRAMES = Number(process.env.FRAMES ?? 120);
 const STROKE_FRAMES = 500;
 
-const outDir = mkdtempSync(join(tmpdir(), 'korvo-gesture-bench-'));
-await build({
-  configFile: false,
-  root: here,
-  logLevel: 'warn',
-  mode: 'production',
-  plugins: [react()],
-  resolve: { alias: { react: join(editorDir, 'node_modules/react'), 'react-dom': join(editorDir, 'node_modules/react-dom') } },
-  build: { outDir, emptyOutDir: true, rollupOptions: { input: join(here, 'gestures.html') } },
-});
+const served = await servePage('gestures.html');
 
-const server = await serveDirectory(outDir);
-const engine = process.env.ENGINE ?? 'chromium';
-const browser = engine === 'webkit' ? null : await launchChromium();
-const { openWebKitPage } = engine === 'webkit' ? await import('./webkitPage.mjs') : {};
-
-function stats(samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95), longest: sorted[sorted.length - 1] };
-}
 const ms = (value) => value.toFixed(1).padStart(6);
 const line = (name, s, reference) =>
   console.log(`${name.padEnd(34)} ${ms(s.median)} ${ms(s.p95)} ${ms(s.longest)}${reference ? `   ${(s.median / reference.median).toFixed(2)}× / ${(s.p95 / reference.p95).toFixed(2)}×` : ''}`);
 
 try {
-  const viewport = { width: 1280, height: 800 };
-  const context = browser ? await browser.newContext({ viewport }) : null;
-  const page = context ? await context.newPage() : await openWebKitPage(viewport);
-  await page.goto(`${server.url}gestures.html?n=${count}`);
+  const page = await served.open({ width: 1280, height: 800 });
+  await page.goto(`${served.url}?n=${count}`);
   await page.waitForFunction(() => window.gestureBench?.ready === true, null, { timeout: 300_000 });
   const measure = async (scenario, frames) => {
     await page.waitForTimeout(600);
     return page.evaluate(([s, f]) => window.gestureBench.measure(s, f), [scenario, frames]);
   };
 
-  console.log(`${engine}, ${count} items: frame intervals in ms (median, p95, longest), and median / p95 against the pan`);
+  console.log(`${served.engine}, ${count} items: frame intervals in ms (median, p95, longest), and median / p95 against the pan`);
   await page.evaluate(() => window.gestureBench.fit(false));
   const pan = stats(await measure('pan', FRAMES));
   line('pan at 100 %', pan);
@@ -78,9 +44,7 @@ try {
   const last = stats(stroke.slice(-50));
   line('stroke, first 500 samples', first);
   line('stroke, last 500 samples', last, first);
-  await (context ?? page).close();
+  await page.close();
 } finally {
-  await browser?.close();
-  await server.close();
-  rmSync(outDir, { recursive: true, force: true });
+  await served.close();
 }
