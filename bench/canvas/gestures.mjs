@@ -28,6 +28,8 @@ try {
 
   console.log(`${served.engine}, ${count} items: frame intervals in ms (median, p95, longest), and median / p95 against the pan`);
   await page.evaluate(() => window.gestureBench.fit(false));
+  // Items arriving over the first frames after the load would be counted against the pan.
+  await measure('pan', FRAMES);
   const pan = stats(await measure('pan', FRAMES));
   line('pan at 100 %', pan);
   line('drag of 500 selected items', stats(await measure('drag', FRAMES)), pan);

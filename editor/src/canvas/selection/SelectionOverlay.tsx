@@ -6,7 +6,6 @@
 import { useLayoutEffect, useRef, type CSSProperties, type MouseEvent } from 'react';
 import { useShallow } from 'zustand/react/shallow';
 import { centre, type Box } from '../../document/itemBounds';
-import type { Item } from '../../document/types';
 import { isEditingItem } from '../../store/itemsSlice';
 import { editorStore, useEditor } from '../canvasStore';
 import { ArrowEditor } from './ArrowEditor';
@@ -116,7 +115,7 @@ export function SelectionOverlay() {
             </div>
           ))}
       </div>
-      {single && line && <ArrowEditor item={single as Item} />}
+      {single && line && <ArrowEditor item={single} />}
     </div>
   );
 }
