@@ -213,6 +213,32 @@ describe('panels, menu and presentation', () => {
   });
 });
 
+describe('focus timer', () => {
+  it('ignores a zero custom duration, clamps 500 minutes to 180, and counts down from a preset', async () => {
+    editor = await openEditor({});
+    const { page } = editor;
+    await page.click('#rightControls [aria-label="Moodboard Timer"]');
+    const popover = page.locator('[role="dialog"][aria-label="Moodboard Timer"]');
+    expect(await popover.locator('.timer-big').textContent()).toBe('25:00');
+    const minutes = popover.locator('[aria-label="Custom timer minutes"]');
+    await minutes.fill('0');
+    await popover.locator('text=Set').click();
+    expect(await popover.locator('.timer-big').textContent()).toBe('25:00');
+    await minutes.fill('500');
+    await minutes.press('Enter');
+    expect(await popover.locator('.timer-big').textContent()).toBe('03:00:00');
+    expect(await editor.store((s) => s.tool)).toBe('select'); // keys in the field never reach the canvas
+    await popover.getByRole('button', { name: '5 min', exact: true }).click();
+    await popover.getByRole('button', { name: 'Start', exact: true }).click();
+    expect(await popover.locator('.timer-status').textContent()).toBe('Focusing');
+    await page.waitForFunction(() => document.querySelector('.timer-pill-time')?.textContent === '04:59');
+    await page.mouse.click(600, 400);
+    expect(await popover.count()).toBe(0);
+    await page.click('[aria-label="Pause timer"]');
+    expect(await page.getAttribute('.timer-dot', 'class')).toContain('is-paused');
+  });
+});
+
 describe('dialogs and the portable board', () => {
   it('the extension dialog switches browsers, copies, and reports a folder it cannot open', async () => {
     editor = await openEditor({ items: [card('a', 100, 100)] });

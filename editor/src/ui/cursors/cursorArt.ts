@@ -21,7 +21,8 @@ const hand = (closed: boolean) =>
     : `<path d="M8.6 15.2V7.6c0-1.6 2.6-1.6 2.6 0v5.6-7.4c0-1.6 2.7-1.6 2.7 0v7.4-6.5c0-1.6 2.7-1.6 2.7 0v6.7-4.6c0-1.6 2.6-1.6 2.6 0v8.6c0 4-2.4 6.6-6 6.6h-.6c-2.5 0-3.9-1.1-5.3-3.3l-2.4-3.9c-.9-1.4.9-2.8 2.1-1.5Z" fill="${FILL}" ${stroke}/>`;
 
 const penBody = (tip: string, barrel: string) =>
-  `<g transform="rotate(45 14 14)"><rect x="10.5" y="1.5" width="7" height="17" rx="2" fill="${barrel}" ${stroke}/>${tip}</g>`;
+  // Turned so the tip points down-left, then moved so the tip sits on the (3, 25) hotspot.
+  `<g transform="translate(-2.5 2.5) rotate(45 14 14)"><rect x="10.5" y="1.5" width="7" height="17" rx="2" fill="${barrel}" ${stroke}/>${tip}</g>`;
 
 const crosshair = (extra: string) =>
   `<path d="M13 3v7M13 16v7M3 13h7M16 13h7" stroke="${LIGHT}" stroke-width="4" stroke-linecap="round"/>` +

@@ -17,7 +17,7 @@ import {
   Type,
   Undo2,
 } from 'lucide-react';
-import { Fragment, type ReactNode } from 'react';
+import { Fragment, useLayoutEffect, useRef, type ReactNode } from 'react';
 import { hasAction } from '../../actions/table';
 import { chromeMark } from '../../chromeMark';
 import { useEditorStore } from '../../store/store';
@@ -50,15 +50,29 @@ const GROUPS: [string, ReactNode][][] = [
   ],
 ];
 
+/** The zoom in per cent, written straight into the label so zooming re-renders nothing. */
+function ZoomPercent() {
+  const label = useRef<HTMLSpanElement>(null);
+  useLayoutEffect(() => {
+    const write = (zoom: number) => {
+      if (label.current) label.current.textContent = `${Math.round(zoom * 100)}%`;
+    };
+    write(useEditorStore.getState().zoom);
+    return useEditorStore.subscribe((state, previous) => {
+      if (state.zoom !== previous.zoom) write(state.zoom);
+    });
+  }, []);
+  return <span ref={label} />;
+}
+
 function ZoomControls() {
-  const percent = useEditorStore((state) => Math.round(state.zoom * 100));
   return (
     <div className="dock-zoom">
       <ActionButton id="view.zoomOut" source="dock" className="dock-zoom-button">
         <Minus size={16} />
       </ActionButton>
       <ActionButton id="view.reset" source="dock" className="dock-zoom-label">
-        {percent}%
+        <ZoomPercent />
       </ActionButton>
       <ActionButton id="view.zoomIn" source="dock" className="dock-zoom-button">
         <Plus size={16} />
