@@ -2,8 +2,10 @@
 //   storage_bench --benchmark_filter=HeaderCheck      header check only (CPU)
 //   storage_bench --benchmark_filter='Save|Load'      whole calls on a real folder (fsync included)
 //   storage_bench --benchmark_filter='/100'           the 100 MB figures, each beside its floor:
-//     SaveFloor (write + fsync + rename) for SaveFirst / SaveOnto, BackupCopy for the rotation's
-//     copy, LoadFloor (read + simdjson DOM parse) for Load, HeaderCheck in GB/s.
+//     SaveFloor (write + fsync + rename) for SaveFirst / SaveOnto, LoadFloor (read + simdjson DOM
+//     parse) for Load, HeaderCheck in GB/s.
+//   storage_bench --benchmark_filter='Save(Floor|Onto)/100$' --benchmark_repetitions=5
+//     the save against its floor, as medians of five runs.
 // KORVO_BENCH_DIR picks the folder for Save/Load (default: the system temporary folder).
 #include <cstdio>
 #include <cstdlib>
@@ -72,16 +74,17 @@ void HeaderCheck(benchmark::State& state) {
 }
 BENCHMARK(HeaderCheck)->ArgsProduct({{1, 20, 100, 200}, {kCards, kImages}})->Unit(benchmark::kMillisecond);
 
-// The text as the save command hands it over: a string decoded from the request, whose capacity
-// equals its size, so the check has to copy it once to get the parser's padding.
-std::string command_shaped(const std::string& text) {
+// The text as a save through the old JSON envelope gets it: a string decoded from the request,
+// whose capacity equals its size, so the check has to copy it once to get the parser's padding.
+// (The raw request body is read with room to spare, like the documents here.)
+std::string tight_copy(const std::string& text) {
     std::string tight(text);
     tight.shrink_to_fit();
     return tight;
 }
 
 void HeaderCheckCopied(benchmark::State& state) {
-    const std::string text = command_shaped(board(static_cast<std::size_t>(state.range(0)) * MB, Shape(state.range(1))));
+    const std::string text = tight_copy(board(static_cast<std::size_t>(state.range(0)) * MB, Shape(state.range(1))));
     if (text.capacity() - text.size() >= kHeaderCheckPadding) state.SkipWithError("text has spare capacity");
     for (auto _ : state) {
         auto result = check_board_header(text);
@@ -136,7 +139,7 @@ void empty_folder(const fs::path& folder) {
 // The floor for a save: the same bytes written to a new file in the same folder, one fsync, and a
 // rename over the board file. No header check, no backups, no folder sync.
 void SaveFloor(benchmark::State& state) {
-    const std::string text = command_shaped(board(static_cast<std::size_t>(state.range(0)) * MB, kCards));
+    const std::string& text = board(static_cast<std::size_t>(state.range(0)) * MB, kCards);
     fs::path folder = bench_folder();
     fs::path target = folder / "korvo_board_v1.json";
     fs::path temporary = folder / "korvo_board_v1.json.tmp";
@@ -156,11 +159,11 @@ void SaveFloor(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     fs::remove_all(folder);
 }
-BENCHMARK(SaveFloor)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveFloor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The very first save: an empty folder, so there is nothing to copy to backup 1.
 void SaveFirst(benchmark::State& state) {
-    const std::string text = command_shaped(board(static_cast<std::size_t>(state.range(0)) * MB, kCards));
+    const std::string& text = board(static_cast<std::size_t>(state.range(0)) * MB, kCards);
     fs::path folder = bench_folder();
     fs::path file = folder / "korvo_board_v1.json";
     for (auto _ : state) {
@@ -176,9 +179,9 @@ void SaveFirst(benchmark::State& state) {
 BENCHMARK(SaveFirst)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every later save: a board file and five backups exist, so the rotation drops the oldest backup,
-// renames the rest and copies the board file to backup 1 before the write.
+// renames the rest and gives the board file its second name, backup 1.
 void SaveOnto(benchmark::State& state) {
-    const std::string text = command_shaped(board(static_cast<std::size_t>(state.range(0)) * MB, kCards));
+    const std::string& text = board(static_cast<std::size_t>(state.range(0)) * MB, kCards);
     fs::path file = bench_folder() / "korvo_board_v1.json";
     for (int i = 0; i < 6; ++i) (void)save_board(file, text);
     for (auto _ : state) {
@@ -188,28 +191,7 @@ void SaveOnto(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     fs::remove_all(file.parent_path());
 }
-BENCHMARK(SaveOnto)->Arg(1)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The rotation's copy on its own: the board file copied to a backup that does not exist yet.
-void BackupCopy(benchmark::State& state) {
-    const std::string& text = board(static_cast<std::size_t>(state.range(0)) * MB, kCards);
-    fs::path folder = bench_folder();
-    fs::path file = folder / "korvo_board_v1.json";
-    fs::path backup = folder / "korvo_board_v1.bak.1";
-    (void)save_board(file, text);
-    for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove(backup);
-        state.ResumeTiming();
-        std::error_code error;
-        if (!fs::copy_file(file, backup, fs::copy_options::overwrite_existing, error)) {
-            state.SkipWithError(error.message().c_str());
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    fs::remove_all(folder);
-}
-BENCHMARK(BackupCopy)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveOnto)->Arg(1)->Arg(10)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor for a load: the file read into a padded buffer and validated by a simdjson DOM parse.
 // Second argument 0: one parser, warmed before timing, kept across loads; 1: a fresh parser per

@@ -12,12 +12,6 @@ namespace korvo::assets {
 // Creates the folder and its missing parents (mode 0777 before the umask).
 Result<void> create_folder(const std::filesystem::path& folder);
 
-// Writes `bytes` to `temporary`, flushes them to the disk, renames the file to `target` and syncs
-// the folder, so `target` is either absent or complete after a crash. Both paths must be in the
-// same folder. On failure the temporary file is removed and `target` is untouched.
-Result<void> write_file_durably(const std::filesystem::path& temporary, const std::filesystem::path& target,
-                                std::span<const std::uint8_t> bytes);
-
 // The whole file, or the size-limit error when it holds more than `max_bytes` (judged from its
 // size before reading, so an oversized file is never loaded into memory).
 Result<std::vector<std::uint8_t>> read_file_within_limit(const std::filesystem::path& path, std::uint64_t max_bytes);

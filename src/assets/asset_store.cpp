@@ -6,6 +6,7 @@
 
 #include "assets/asset_files.hpp"
 #include "assets/image_format.hpp"
+#include "common/file_io.hpp"
 #include "common/sha256.hpp"
 
 namespace korvo::assets {
@@ -50,7 +51,7 @@ Result<StoredAsset> store_asset(const std::filesystem::path& folder, std::span<c
         std::lock_guard lock(digest_lock(digest));
         // A file under this name already holds exactly these bytes.
         if (!something_exists(target)) {
-            auto written = write_file_durably(folder / (digest + ".tmp"), target, bytes);
+            auto written = file_io::replace_file_durably(folder / (digest + ".tmp"), target, bytes);
             if (!written) return std::unexpected(written.error());
         }
     }

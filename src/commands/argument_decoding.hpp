@@ -31,11 +31,12 @@ constexpr std::string_view argument_type_name() {
     else static_assert(sizeof(T) == 0, "unsupported argument type");
 }
 
-// Converts one JSON value to the parameter type; nullopt when it does not fit.
+// Converts one JSON value to the parameter type; nullopt when it does not fit. A string is moved
+// out of the value: board texts are too large to copy.
 template <typename T>
-std::optional<T> convert_argument(const nlohmann::json& value) {
+std::optional<T> convert_argument(nlohmann::json& value) {
     if constexpr (std::is_same_v<T, std::string>) {
-        if (value.is_string()) return value.get<std::string>();
+        if (value.is_string()) return std::move(value.get_ref<std::string&>());
         return std::nullopt;
     } else if constexpr (std::is_same_v<T, bool>) {
         if (value.is_boolean()) return value.get<bool>();
@@ -53,7 +54,7 @@ std::optional<T> convert_argument(const nlohmann::json& value) {
 
 // Reads `key` from the argument object. An optional parameter accepts an absent key or null.
 template <typename T>
-std::expected<T, std::string> decode_argument(const nlohmann::json& args, std::string_view command,
+std::expected<T, std::string> decode_argument(nlohmann::json& args, std::string_view command,
                                               std::string_view key) {
     auto found = args.find(key);
     if constexpr (is_optional<T>::value) {

@@ -1,14 +1,12 @@
 #include "commands/cli_launcher.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
-#include "common/unique_fd.hpp"
+#include "common/file_io.hpp"
 #include "security/unicode_text.hpp"
 
 namespace korvo::commands {
@@ -18,20 +16,12 @@ namespace {
 std::string path_text(const std::filesystem::path& path) { return security::to_utf8_lossy(path.native()); }
 
 Result<void> write_executable(const std::filesystem::path& file, const std::string& content) {
-    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0755));
-    if (!fd.valid()) return std::unexpected(AppError::from_errno(errno));
-    std::size_t written = 0;
-    while (written < content.size()) {
-        ssize_t n = ::write(fd.get(), content.data() + written, content.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        // The error is read before the descriptor closes on return, so close() cannot change it.
-        if (n < 0) return std::unexpected(AppError::from_errno(errno));
-        written += static_cast<std::size_t>(n);
-    }
-    // The mode is set explicitly: the creation mode above is narrowed by the process umask.
-    if (::fchmod(fd.get(), 0755) != 0) return std::unexpected(AppError::from_errno(errno));
-    if (fd.close() != 0) return std::unexpected(AppError::from_errno(errno));
-    return {};
+    auto fd = file_io::create_file(file, 0755);
+    if (!fd) return std::unexpected(fd.error());
+    if (auto written = file_io::write_all(fd->get(), content); !written) return written;
+    // The creation mode above is narrowed by the process umask.
+    if (auto mode = file_io::set_mode(fd->get(), 0755); !mode) return mode;
+    return file_io::close_file(*fd);
 }
 
 }  // namespace
@@ -61,12 +51,8 @@ Result<void> install_launcher(const std::filesystem::path& launcher, const std::
     auto staging = launcher;
     staging += ".korvo-install-" + std::to_string(::getpid());
     auto written = write_executable(staging, launcher_script(script_path, subcommand));
-    if (written) {
-        std::filesystem::rename(staging, launcher, ec);
-        if (!ec) return {};
-        written = std::unexpected(AppError::from_errno(ec.value()));
-    }
-    std::filesystem::remove(staging, ec);
+    if (written) written = file_io::rename(staging, launcher);
+    if (!written) std::filesystem::remove(staging, ec);
     return written;
 }
 

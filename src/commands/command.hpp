@@ -36,8 +36,9 @@ struct Command {
     std::string name;
     Mode mode;
     AbnormalEnd abnormal_end;
-    // Decodes the argument object; the error is the bridge's argument message.
-    std::function<std::expected<BoundCommand, std::string>(const nlohmann::json& args)> bind;
+    // Decodes the argument object, taking its strings over rather than copying them; the error is
+    // the bridge's argument message.
+    std::function<std::expected<BoundCommand, std::string>(nlohmann::json args)> bind;
 };
 
 // Builds a command whose body takes the application handle followed by the decoded arguments,
@@ -45,7 +46,7 @@ struct Command {
 template <typename... Args, typename Body>
 Command make_command(std::string name, Mode mode, std::array<std::string_view, sizeof...(Args)> keys,
                      AbnormalEnd abnormal_end, Body body) {
-    auto bind = [name, keys, body](const nlohmann::json& args) -> std::expected<BoundCommand, std::string> {
+    auto bind = [name, keys, body](nlohmann::json args) -> std::expected<BoundCommand, std::string> {
         if (!args.is_object()) return std::unexpected(arguments_not_object_message(name));
         std::tuple<std::optional<Args>...> decoded;
         std::optional<std::string> failure;

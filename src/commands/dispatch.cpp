@@ -32,6 +32,18 @@ WireReply run_guarded(const BoundCommand& body, AppHandle& app, const AbnormalEn
     }
 }
 
+// The argument object of a call; discarded when its text is not JSON. Parsed without exceptions:
+// text that is not JSON, or numbers beyond a double, are a refusal.
+nlohmann::json decode_arguments(WireArguments&& wire) {
+    if (wire.raw_key) {
+        nlohmann::json arguments = nlohmann::json::object();
+        arguments[*wire.raw_key] = std::move(wire.text);
+        return arguments;
+    }
+    return nlohmann::json::parse(wire.text.empty() ? std::string_view("{}") : std::string_view(wire.text), nullptr,
+                                 false);
+}
+
 }  // namespace
 
 WireReply to_wire(const Reply& outcome) {
@@ -39,18 +51,16 @@ WireReply to_wire(const Reply& outcome) {
     return {WireReply::Status::Ok, outcome->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
 }
 
-std::expected<BoundCommand, std::string> bind_call(const Command& command, std::string_view arguments_json) {
-    // Parsed without exceptions: text that is not JSON, or numbers beyond a double, are a refusal.
-    auto arguments = nlohmann::json::parse(arguments_json.empty() ? std::string_view("{}") : arguments_json, nullptr,
-                                           false);
+std::expected<BoundCommand, std::string> bind_call(const Command& command, WireArguments wire_arguments) {
+    auto arguments = decode_arguments(std::move(wire_arguments));
     if (arguments.is_discarded()) {
         return std::unexpected("Command " + command.name + " received arguments that are not valid JSON");
     }
-    return command.bind(arguments);
+    return command.bind(std::move(arguments));
 }
 
 void dispatch(const std::vector<Command>& table, AppHandle& app, WorkerPool& pool, std::string_view name,
-              std::string_view arguments_json, ReplySink reply) {
+              WireArguments wire_arguments, ReplySink reply) {
     auto command = std::ranges::find(table, name, &Command::name);
     if (command == table.end()) {
         reply({WireReply::Status::NotFound, nlohmann::json("Unknown command: " + std::string(name)).dump()});
@@ -59,7 +69,7 @@ void dispatch(const std::vector<Command>& table, AppHandle& app, WorkerPool& poo
     auto shared_reply = std::make_shared<ReplySink>(std::move(reply));
     // Whatever fails while the call is decoded or handed to the pool, the page still gets its answer.
     try {
-        auto bound = bind_call(*command, arguments_json);
+        auto bound = bind_call(*command, std::move(wire_arguments));
         if (!bound) return (*shared_reply)(error_reply(bound.error()));
         if (command->mode == Mode::Sync) return (*shared_reply)(run_guarded(*bound, app, command->abnormal_end));
         pool.submit([&app, body = std::move(*bound), abnormal_end = command->abnormal_end, shared_reply] {

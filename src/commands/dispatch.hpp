@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string>
 #include <string_view>
 
@@ -19,14 +21,22 @@ struct WireReply {
 
 using ReplySink = std::function<void(WireReply)>;
 
-// Decodes the argument text of one call for `command`; the error is the bridge's argument message.
+// One call's arguments as they came over the wire: the text of a JSON object, or, when `raw_key`
+// is set, the value of that one string argument as it is. Large texts (a whole board) travel
+// raw: they are neither escaped into an envelope nor parsed out of it again.
+struct WireArguments {
+    std::string text;
+    std::optional<std::string> raw_key;
+};
+
+// Decodes the arguments of one call for `command`; the error is the bridge's argument message.
 // Nothing runs: the bound command is only ready to.
-std::expected<BoundCommand, std::string> bind_call(const Command& command, std::string_view arguments_json);
+std::expected<BoundCommand, std::string> bind_call(const Command& command, WireArguments arguments);
 
 // Runs one call from the page. Sync commands run before this returns; async commands run on the
 // pool and reply on the main thread. Unknown names are declined without running anything.
 void dispatch(const std::vector<Command>& table, AppHandle& app, WorkerPool& pool, std::string_view name,
-              std::string_view arguments_json, ReplySink reply);
+              WireArguments arguments, ReplySink reply);
 
 // Turns a command's outcome into what the page receives.
 WireReply to_wire(const Reply& outcome);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <filesystem>
 
 #include "common/app_error.hpp"
@@ -27,11 +28,11 @@ public:
 private:
     explicit BufferedFileWriter(UniqueFd fd) : fd_(std::move(fd)) {}
     bool flush_buffer();
-    bool write_all(const std::uint8_t* data, std::size_t size);
+    bool write_all(std::span<const std::uint8_t> bytes);
 
     static constexpr std::size_t kBufferSize = 8192;
     UniqueFd fd_;
-    int first_error_ = 0;
+    std::optional<AppError> first_error_;
     std::size_t buffered_ = 0;
     std::array<std::uint8_t, kBufferSize> buffer_{};
 };

@@ -5,6 +5,7 @@
 #include "companion/companion_server.hpp"
 #include "lib/artwork.hpp"
 #include "storage/board_paths.hpp"
+#include "storage/temporary_files.hpp"
 
 namespace korvo {
 namespace {
@@ -14,6 +15,10 @@ std::unique_ptr<companion::CompanionServer> companion_server;
 }  // namespace
 
 void run_startup_hook(commands::AppHandle& app) {
+    // Before the editor can ask for the board: saves of an earlier run that was killed left their
+    // temporary files, which nothing else would ever remove.
+    if (auto data = app.app_data_dir()) storage::remove_abandoned_temporaries(*data / storage::kBoardFileName);
+
     companion::CompanionConfig config;
     config.emit = [&app](std::string_view event, const nlohmann::json& payload) { app.emit(event, payload); };
     config.board_file_path = [&app]() -> std::expected<std::filesystem::path, std::string> {

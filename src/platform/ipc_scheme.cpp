@@ -2,6 +2,9 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "commands/dispatch.hpp"
 #include "platform/save_dialog.hpp"
 #include "platform/scheme_response.hpp"
@@ -10,19 +13,42 @@ namespace korvo::platform {
 namespace {
 
 constexpr std::string_view save_dialog_command = "plugin:dialog|save";
+// At least what the board header check needs after a text to read it in place.
+constexpr std::size_t kBodySpareBytes = 64;
 
+// The request body, read straight into the string's own storage. Room to spare stays after the
+// text: a board text is checked in place only when the parser can read a little past its end.
 std::string read_body(WebKitURISchemeRequest* request) {
     std::string body;
     GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
     if (stream == nullptr) return body;
-    char buffer[64 * 1024];
+    constexpr std::size_t chunk = 1 << 20;
+    std::size_t filled = 0;
     for (;;) {
-        gssize read = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
+        if (body.size() < filled + chunk + kBodySpareBytes) body.resize(std::max(2 * body.size(), filled + chunk + kBodySpareBytes));
+        gssize read = g_input_stream_read(stream, body.data() + filled, chunk, nullptr, nullptr);
         if (read <= 0) break;
-        body.append(buffer, static_cast<std::size_t>(read));
+        filled += static_cast<std::size_t>(read);
     }
     g_object_unref(stream);
+    body.resize(filled);
     return body;
+}
+
+// The key named by "?arg=<key>": the body is then that one string argument, not a JSON object.
+std::optional<std::string> raw_argument_key(WebKitURISchemeRequest* request) {
+    GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED_QUERY, nullptr);
+    if (uri == nullptr) return std::nullopt;
+    std::optional<std::string> key;
+    if (const char* query = g_uri_get_query(uri)) {
+        GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr);
+        if (params != nullptr) {
+            if (auto* value = static_cast<const char*>(g_hash_table_lookup(params, "arg"))) key = value;
+            g_hash_table_unref(params);
+        }
+    }
+    g_uri_unref(uri);
+    return key;
 }
 
 HeaderList cors_headers(const IpcChannel& channel) {
@@ -50,7 +76,7 @@ void handle(WebKitURISchemeRequest* request, gpointer data) {
     std::string name = unescaped != nullptr ? unescaped : "";
     g_free(unescaped);
     if (name.starts_with('/')) name.erase(0, 1);
-    std::string body = read_body(request);
+    commands::WireArguments arguments{read_body(request), raw_argument_key(request)};
 
     g_object_ref(request);
     auto reply = [request, channel](commands::WireReply wire) {
@@ -58,10 +84,10 @@ void handle(WebKitURISchemeRequest* request, gpointer data) {
         g_object_unref(request);
     };
     if (name == save_dialog_command) {
-        show_save_dialog(channel->window, body, std::move(reply));
+        show_save_dialog(channel->window, arguments.text, std::move(reply));
         return;
     }
-    commands::dispatch(*channel->commands, *channel->app, *channel->pool, name, body, std::move(reply));
+    commands::dispatch(*channel->commands, *channel->app, *channel->pool, name, std::move(arguments), std::move(reply));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "storage/board_paths.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include <simdjson.h>
@@ -27,6 +28,13 @@ BoardPaths::BoardPaths(std::filesystem::path board)
 
 std::filesystem::path BoardPaths::temporary(std::uint64_t unix_nanos) const {
     return folder_ / (name_ + ".tmp." + std::to_string(unix_nanos));
+}
+
+bool BoardPaths::is_temporary(std::string_view file_name) const {
+    const std::string prefix = name_ + ".tmp.";
+    if (!file_name.starts_with(prefix) || file_name.size() == prefix.size()) return false;
+    file_name.remove_prefix(prefix.size());
+    return std::ranges::all_of(file_name, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::filesystem::path BoardPaths::backup(int n) const {

@@ -21,6 +21,8 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     // "<name>.tmp.<nanoseconds>"
     std::filesystem::path temporary(std::uint64_t unix_nanos) const;
+    // Whether a file name in the folder is one of this board's temporary files.
+    bool is_temporary(std::string_view file_name) const;
     // "<stem>.bak.<n>", n from 1 (newest) to kBackupCount (oldest)
     std::filesystem::path backup(int n) const;
     // "<stem>.corrupt.<seconds>"

@@ -1,15 +1,19 @@
 #include "storage/board_storage.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <future>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
+#include "common/file_io.hpp"
 #include "storage/board_header.hpp"
 #include "storage/board_paths.hpp"
 #include "storage/file_ops.hpp"
+#include "storage/temporary_files.hpp"
 
 namespace korvo::storage {
 namespace {
@@ -35,20 +39,46 @@ Result<void> ensure_folder(const fs::path& folder) {
     return {};
 }
 
-// Shifts backups 1..4 one place older (the oldest is dropped) and copies the board file to
-// backup 1. Only the copy can fail the rotation; the rest is best effort. A real copy, not a
-// second name for the same file: damage to the board file's blocks must not reach its backup.
-Result<void> rotate_backups(const BoardPaths& paths) {
-    std::error_code error;
-    if (!fs::exists(paths.board(), error)) return {};
-    fs::remove(paths.backup(kBackupCount), error);
-    for (int n = kBackupCount - 1; n >= 1; --n) {
-        if (fs::exists(paths.backup(n), error)) fs::rename(paths.backup(n), paths.backup(n + 1), error);
-    }
-    if (!fs::copy_file(paths.board(), paths.backup(1), fs::copy_options::overwrite_existing, error)) {
-        return io_error(error);
+// The board file as backup 1 by copying, for file systems without hard links. The copy is made
+// under a temporary name and renamed, so backup 1 is whole or absent whenever the process stops.
+Result<void> copy_as_newest_backup(const BoardPaths& paths) {
+    auto text = read_whole_file(paths.board());
+    if (!text) return std::unexpected(text.error());
+    const fs::path temporary = paths.temporary(unix_nanos_now());
+    if (auto written = file_io::write_synced_file(temporary, *text); !written) return written;
+    if (auto renamed = file_io::rename(temporary, paths.backup(1)); !renamed) {
+        ::unlink(temporary.c_str());
+        return renamed;
     }
     return {};
+}
+
+// Shifts backups 1..4 one place older and gives the board file a second name, backup 1. No byte
+// is copied and every backup name always names a whole file; once the new board file has been
+// renamed into place, the old blocks belong to backup 1 alone (nothing ever writes into a board
+// file in place). Only naming backup 1 can fail the rotation; the rest is best effort.
+//
+// Returns the dropped oldest backup, still open: freeing a large file's blocks takes about a third
+// as long as writing them, so its last reference goes only after the save has answered.
+Result<UniqueFd> rotate_backups(const BoardPaths& paths) {
+    std::error_code error;
+    if (!fs::exists(paths.board(), error)) return UniqueFd{};
+    UniqueFd oldest(::open(paths.backup(kBackupCount).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    fs::remove(paths.backup(kBackupCount), error);
+    for (int n = kBackupCount - 1; n >= 1; --n) {
+        if (fs::exists(paths.backup(n), error)) (void)file_io::rename(paths.backup(n), paths.backup(n + 1));
+    }
+    // Still there only when shifting it failed; a link cannot replace a name.
+    fs::remove(paths.backup(1), error);
+    if (!file_io::link(paths.board(), paths.backup(1))) {
+        if (auto copied = copy_as_newest_backup(paths); !copied) return std::unexpected(copied.error());
+    }
+    return oldest;
+}
+
+// Closes the file on a thread of its own, so that the caller does not wait for its blocks to be freed.
+void release_in_background(UniqueFd file) {
+    if (file.valid()) std::thread([file = std::move(file)] {}).detach();
 }
 
 // A text that can be read and passes the header check, else nullopt.
@@ -67,7 +97,8 @@ Result<std::optional<LoadResult>> recover(const BoardPaths& paths) {
         if (!text) continue;
         // The restored copy goes in through a temporary file too, so that no reader (nor a
         // crash) ever meets a half-copied board file.
-        auto restored = replace_file_atomically(paths.temporary(unix_nanos_now()), paths.board(), *text);
+        TemporaryFileLease lease(paths.folder());
+        auto restored = file_io::replace_file_durably(paths.temporary(unix_nanos_now()), paths.board(), *text);
         if (!restored) return std::unexpected(restored.error());
         return LoadResult{std::move(*text), now, true};
     }
@@ -92,12 +123,13 @@ Result<SaveResult> save_board(const fs::path& board_file, const std::string& tex
         if (auto created = ensure_folder(board_file.parent_path()); !created) return std::unexpected(created.error());
     }
     BoardPaths paths(board_file);
+    TemporaryFileLease lease(paths.folder());
     const fs::path temporary = paths.temporary(unix_nanos_now());
 
     // On large boards the check and writing the synced temporary file take about as long as each
     // other, so they run side by side; the file is moved into place only once the check passed.
     auto check = std::async(std::launch::async, [&text] { return check_board_header(text); });
-    auto written = write_synced_file(temporary, text);
+    auto written = file_io::write_synced_file(temporary, text);
     auto checked = check.get();
     if (!checked) {
         if (written) ::unlink(temporary.c_str());
@@ -105,12 +137,20 @@ Result<SaveResult> save_board(const fs::path& board_file, const std::string& tex
     }
     if (!written) return std::unexpected(written.error());
 
-    std::lock_guard lock(board_file_mutex);
-    if (auto rotated = rotate_backups(paths); !rotated) {
-        ::unlink(temporary.c_str());
-        return std::unexpected(rotated.error());
+    UniqueFd dropped_backup;
+    {
+        std::lock_guard lock(board_file_mutex);
+        auto rotated = rotate_backups(paths);
+        if (!rotated) {
+            ::unlink(temporary.c_str());
+            return std::unexpected(rotated.error());
+        }
+        dropped_backup = std::move(*rotated);
+        if (auto moved = file_io::move_into_place(temporary, paths.board()); !moved) {
+            return std::unexpected(moved.error());
+        }
     }
-    if (auto moved = move_into_place(temporary, paths.board()); !moved) return std::unexpected(moved.error());
+    release_in_background(std::move(dropped_backup));
     return SaveResult{true, unix_seconds_now()};
 }
 

@@ -24,23 +24,6 @@ bool read_rest(int fd, std::string& text) {
     }
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
-        if (wrote >= 0) bytes.remove_prefix(static_cast<std::size_t>(wrote));
-        else if (errno != EINTR) return false;
-    }
-    return true;
-}
-
-// Makes a rename inside `folder` durable. File systems that cannot sync a folder say EINVAL.
-Result<void> sync_folder(const std::filesystem::path& folder) {
-    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid()) return last_os_error();
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) return last_os_error();
-    return {};
-}
-
 }  // namespace
 
 Result<std::string> read_whole_file(const std::filesystem::path& path) {
@@ -68,32 +51,6 @@ Result<std::string> read_whole_file(const std::filesystem::path& path) {
     // A file that grew since fstat is read to its end.
     if (read_failed || !read_rest(fd.get(), text)) return last_os_error();
     return text;
-}
-
-Result<void> write_synced_file(const std::filesystem::path& temporary, std::string_view bytes) {
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd.valid()) return last_os_error();
-    if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0 || fd.close() != 0) {
-        auto error = last_os_error();
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    return {};
-}
-
-Result<void> move_into_place(const std::filesystem::path& temporary, const std::filesystem::path& target) {
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        auto error = last_os_error();
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    return sync_folder(target.parent_path());
-}
-
-Result<void> replace_file_atomically(const std::filesystem::path& temporary, const std::filesystem::path& target,
-                                     std::string_view bytes) {
-    if (auto written = write_synced_file(temporary, bytes); !written) return written;
-    return move_into_place(temporary, target);
 }
 
 }  // namespace korvo::storage

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view arguments(reinterpret_cast<const char*>(data), size);
     const auto parsed = nlohmann::json::parse(arguments, nullptr, false);
     for (const auto& command : table) {
-        const auto bound = korvo::commands::bind_call(command, arguments);
+        const auto bound = korvo::commands::bind_call(command, {std::string(arguments)});
         if (bound && !arguments.empty() && !parsed.is_object()) std::abort();
     }
     return 0;

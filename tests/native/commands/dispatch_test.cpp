@@ -45,8 +45,13 @@ std::vector<Command> test_table(Recorded& recorded) {
 class Dispatch : public ::testing::Test {
 protected:
     WireReply call(std::string_view name, std::string_view arguments) {
+        return call(name, WireArguments{std::string(arguments)});
+    }
+
+    WireReply call(std::string_view name, WireArguments arguments) {
         recorded_.reply.reset();
-        dispatch(table_, app_, pool_, name, arguments, [this](WireReply reply) { recorded_.reply = std::move(reply); });
+        dispatch(table_, app_, pool_, name, std::move(arguments),
+                 [this](WireReply reply) { recorded_.reply = std::move(reply); });
         if (!recorded_.reply) app_.run_next_main_task();
         EXPECT_TRUE(recorded_.reply.has_value());
         return recorded_.reply.value_or(WireReply{WireReply::Status::NotFound, ""});
@@ -102,7 +107,7 @@ TEST_F(Dispatch, UnknownCommandsAreDeclinedWithoutRunningAnything) {
 
 TEST_F(Dispatch, SyncCommandsReplyBeforeDispatchReturns) {
     std::optional<WireReply> reply;
-    dispatch(table_, app_, pool_, "echo_text", R"({"text":"hé"})", [&](WireReply r) { reply = std::move(r); });
+    dispatch(table_, app_, pool_, "echo_text", {R"({"text":"hé"})"}, [&](WireReply r) { reply = std::move(r); });
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->body, R"({"text":"hé"})");
 }
@@ -143,6 +148,20 @@ TEST_F(Dispatch, HostileButValidJsonIsAnsweredAndTheBridgeGoesOn) {
         EXPECT_EQ(call("echo_text", row.arguments).status, row.status);
     }
     EXPECT_EQ(call("echo_text", R"({"text":"still here"})").body, R"({"text":"still here"})");
+}
+
+// A raw argument is the string itself, whatever it holds: it is never parsed as JSON.
+TEST_F(Dispatch, ARawArgumentIsTheStringItselfUnderItsKey) {
+    const auto echoed = call("echo_text", WireArguments{R"({"not": "parsed"} \ "q")", "text"});
+    ASSERT_EQ(echoed.status, WireReply::Status::Ok);
+    EXPECT_EQ(nlohmann::json::parse(echoed.body)["text"], R"({"not": "parsed"} \ "q")");
+
+    // Under another key, or for a parameter that is not a string, it is the usual argument error.
+    for (const auto& [name, key] : {std::pair{"echo_text", "content"}, std::pair{"measure", "width"}}) {
+        const auto reply = call(name, WireArguments{"7", key});
+        EXPECT_EQ(reply.status, WireReply::Status::Error) << name;
+    }
+    EXPECT_EQ(recorded_.calls, std::vector<std::string>{"echo_text"});
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <regex>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app_error_printer.hpp"
+#include "common/file_io.hpp"
 #include "storage/board_paths.hpp"
 #include "storage/board_storage.hpp"
+#include "storage/temporary_files.hpp"
 #include "storage_test_support.hpp"
 
 namespace korvo::storage {
@@ -210,6 +215,73 @@ TEST_F(BoardStorageTest, FailedBackupCopyLeavesTheBoardFileAsItWas) {
     EXPECT_EQ(saved.error().kind(), AppError::Kind::Io);
     EXPECT_EQ(read_file(board()), board_text("v2"));
     EXPECT_EQ(entries(folder()).size(), 6u) << "a temporary file was left";
+}
+
+ino_t inode_of(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The replaced board file becomes backup 1 as it is, under a second name: no byte is copied, and
+// the new board file is a file of its own, so backup 1's blocks are never written again.
+TEST_F(BoardStorageTest, TheReplacedBoardFileItselfBecomesBackupOne) {
+    save(board_text("v1"));
+    const ino_t first = inode_of(board());
+    save(board_text("v2"));
+    EXPECT_EQ(inode_of(backup(1)), first);
+    EXPECT_NE(inode_of(board()), first);
+    EXPECT_EQ(fs::hard_link_count(backup(1)), 1u);
+    EXPECT_EQ(read_file(backup(1)), board_text("v1"));
+}
+
+// Where the file system has no hard links, backup 1 is a copy, made whole under a temporary name.
+TEST_F(BoardStorageTest, WithoutHardLinksBackupOneIsACopy) {
+    save(board_text("v1"));
+    save(board_text("v2"));
+    {
+        file_io::testing::InjectedFailure no_links(file_io::Step::Link, EPERM);
+        save(board_text("v3"));
+        EXPECT_EQ(no_links.failed(), 1);
+    }
+    EXPECT_EQ(read_file(board()), board_text("v3"));
+    EXPECT_EQ(read_file(backup(1)), board_text("v2"));
+    EXPECT_EQ(read_file(backup(2)), board_text("v1"));
+    EXPECT_EQ(entries(folder()).size(), 3u) << "a temporary file was left";
+}
+
+TEST_F(BoardStorageTest, AFailedRenameKeepsTheBoardFileAndRemovesTheTemporaryFile) {
+    save(board_text("v1"));
+    {
+        // The first rename that can fail the save is the one that puts the new text in place.
+        file_io::testing::InjectedFailure rename_fails(file_io::Step::Rename, EXDEV);
+        auto saved = save_board(board(), board_text("v2"));
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error(), AppError::from_errno(EXDEV));
+    }
+    EXPECT_EQ(read_file(board()), board_text("v1"));
+    EXPECT_EQ(entries(folder()), (std::set<std::string>{"korvo_board_v1.bak.1", "korvo_board_v1.json"}));
+    save(board_text("v3"));
+    EXPECT_EQ(read_file(backup(1)), board_text("v1"));
+}
+
+// Only the board's own temporary files go ("<name>.tmp.<digits>"); a save that is running keeps
+// its file, and the clean-up waits for it.
+TEST_F(BoardStorageTest, AbandonedTemporaryFilesAreRemovedButNotThoseOfARunningSave) {
+    fs::create_directories(folder());
+    const std::set<std::string> others{"korvo_board_v1.json", "korvo_board_v1.json.tmp.", "korvo_board_v1.json.tmp.12a",
+                                       "korvo_board_v1.tmp.5", "other.json.tmp.5", "korvo_board_v1.bak.1"};
+    for (const auto& name : others) write_file(folder() / name, "x");
+    for (const char* name : {"korvo_board_v1.json.tmp.1", "korvo_board_v1.json.tmp.1765000000123456789"}) {
+        write_file(folder() / name, "partial");
+    }
+
+    std::optional<TemporaryFileLease> running_save(folder());
+    std::thread cleaner([&] { remove_abandoned_temporaries(board()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(fs::exists(folder() / "korvo_board_v1.json.tmp.1")) << "removed under a running save";
+    running_save.reset();
+    cleaner.join();
+    EXPECT_EQ(entries(folder()), others);
 }
 
 // A write that fails half way (here: the file size limit) leaves the board file as it was and

@@ -8,12 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/board_header.hpp"
 #include "storage/board_storage.hpp"
+#include "storage/temporary_files.hpp"
 #include "storage_test_support.hpp"
 
 // The process is killed (SIGKILL) at random moments while it saves or recovers; whatever moment
-// it died at, the next load must find a whole document that was written, never a mixture.
+// it died at, the next load must find a whole document that was written, never a mixture, and
+// every backup must be whole or absent.
 namespace korvo::storage {
 namespace {
 
@@ -94,17 +95,23 @@ TEST(CrashSafety, KilledSavesNeverLeaveAPartialBoardFile) {
         }
         last_seen = *seen;
 
-        // A backup caught in its copy may be incomplete (recovery skips it); any backup that passes
-        // the check is a whole version, newest first. A save killed after its rotation leaves
-        // backup 1 equal to the board file, so neighbours may hold the same version.
+        // Every backup is a whole version or absent, newest first. A save killed after its
+        // rotation leaves backup 1 naming the board file itself, so neighbours may hold the same
+        // version.
         std::uint64_t newer = *seen;
         for (int n = 1; n <= 5; ++n) {
-            std::string text = read_file(temp.path() / ("korvo_board_v1.bak." + std::to_string(n)));
-            if (!check_board_header(text)) continue;
-            auto version = version_of(text);
-            ASSERT_TRUE(version) << "backup " << n << " holds a mixture";
+            const fs::path backup = temp.path() / ("korvo_board_v1.bak." + std::to_string(n));
+            if (!fs::exists(backup)) continue;
+            auto version = version_of(read_file(backup));
+            ASSERT_TRUE(version) << "round " << round << ": backup " << n << " is not a whole version";
             EXPECT_LE(*version, newer) << "backup " << n;
             newer = *version;
+        }
+
+        // What the next start does before loading: no temporary file survives it.
+        remove_abandoned_temporaries(board);
+        for (const auto& name : entries(temp.path())) {
+            EXPECT_EQ(name.find(".tmp."), std::string::npos) << "round " << round << ": " << name << " was left";
         }
     }
 }

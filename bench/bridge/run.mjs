@@ -1,0 +1,104 @@
+// The board save as the editor waits for it: from the page's invoke('save_board_state',
+// { jsonContent }) to its answer, in the real app's webview, against the floor of the same run
+// (writing the same number of bytes to a new file, one fsync and a rename, in the same folder:
+// storage_bench's SaveFloor). Boards of 1, 10 and 100 MB; each figure is the median of the rounds.
+//
+//   scripts/build && tests/e2e/run-isolated node bench/bridge/run.mjs [rounds]
+import { spawnSync } from 'node:child_process';
+import { join, resolve } from 'node:path';
+import { makeProfile, startKorvo } from '../../tests/e2e/harness.mjs';
+
+const root = resolve(import.meta.dirname, '../..');
+const build = process.env.KORVO_BUILD ?? join(root, 'build');
+const rounds = Number(process.argv[2] ?? 5);
+const sizesMb = [1, 10, 100];
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// SaveFloor's per-size medians (ms), written into `folder`.
+function floorMs(folder) {
+  const run = spawnSync(
+    join(build, 'bench/storage/storage_bench'),
+    [
+      '--benchmark_filter=^SaveFloor/',
+      `--benchmark_repetitions=${rounds}`,
+      '--benchmark_report_aggregates_only=true',
+      '--benchmark_format=json',
+    ],
+    { env: { ...process.env, KORVO_BENCH_DIR: folder }, encoding: 'utf8', maxBuffer: 1 << 24 },
+  );
+  if (run.status !== 0) throw new Error(`storage_bench failed: ${run.stderr}`);
+  const floors = new Map();
+  for (const entry of JSON.parse(run.stdout).benchmarks) {
+    if (entry.aggregate_name !== 'median') continue;
+    floors.set(Number(entry.run_name.split('/')[1]), entry.real_time);
+  }
+  return floors;
+}
+
+// Builds a board text of about `megabytes` MB inside the page (so WebDriver carries no large
+// payload) and times `rounds` saves of it through the editor's own invoke().
+async function timeSaves(browser, megabytes) {
+  return browser.executeAsync(
+    (size, count, done) => {
+      const note = (i) =>
+        `{"id":"item-${i}","type":"sticky","x":${i % 4000}.5,"y":${i >> 12},"width":240,"height":160,` +
+        `"color":"#b289ef","content":"<p>Note ${i} \\u2014 caf\u00e9</p>"}`;
+      const parts = [];
+      let length = 0;
+      for (let i = 0; length < size * 1e6; i += 1) {
+        const part = note(i);
+        parts.push(part);
+        length += part.length + 1;
+      }
+      const now = Date.now();
+      const jsonContent =
+        `{"schemaVersion":"1.0.0","id":"bench","title":"Bench","createdAt":${now},"updatedAt":${now},` +
+        `"items":[${parts.join(',')}],"connections":[]}`;
+      const times = [];
+      (async () => {
+        for (let round = 0; round < count; round += 1) {
+          const started = performance.now();
+          await window.__korvoInvoke('save_board_state', { jsonContent });
+          times.push(performance.now() - started);
+        }
+        done({ times, bytes: new TextEncoder().encode(jsonContent).length });
+      })().catch((error) => done({ error: String(error) }));
+    },
+    megabytes,
+    rounds,
+  );
+}
+
+const profile = makeProfile();
+const app = await startKorvo(profile);
+try {
+  await app.browser.setTimeout({ script: 600000 });
+  const before = floorMs(profile.appData);
+  const bridge = new Map();
+  for (const size of sizesMb) {
+    const result = await timeSaves(app.browser, size);
+    if (result.error) throw new Error(`save of ${size} MB failed: ${result.error}`);
+    bridge.set(size, result);
+  }
+  const after = floorMs(profile.appData);
+  console.log(`bridge save, median of ${rounds} rounds; floor = SaveFloor median before and after`);
+  console.log('size    bridge ms (all rounds)                    floor ms   ratio');
+  for (const size of sizesMb) {
+    const { times, bytes } = bridge.get(size);
+    const floor = (before.get(size) + after.get(size)) / 2;
+    const bridgeMedian = median(times);
+    console.log(
+      `${String(size).padStart(3)} MB  ${bridgeMedian.toFixed(1).padStart(7)} (${times.map((t) => t.toFixed(0)).join(' ')})`.padEnd(
+        50,
+      ) + `${floor.toFixed(1).padStart(7)}   ${(bridgeMedian / floor).toFixed(2)}×  [${(bytes / 1e6).toFixed(1)} MB sent]`,
+    );
+  }
+} finally {
+  await app.stop();
+  profile.remove();
+}
