@@ -23,15 +23,19 @@ std::string read_body(WebKitURISchemeRequest* request) {
     GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
     if (stream == nullptr) return body;
     constexpr std::size_t chunk = 1 << 20;
-    std::size_t filled = 0;
     for (;;) {
-        if (body.size() < filled + chunk + kBodySpareBytes) body.resize(std::max(2 * body.size(), filled + chunk + kBodySpareBytes));
-        gssize read = g_input_stream_read(stream, body.data() + filled, chunk, nullptr, nullptr);
+        const std::size_t filled = body.size();
+        if (body.capacity() < filled + chunk + kBodySpareBytes) {
+            body.reserve(std::max(2 * body.capacity(), filled + chunk + kBodySpareBytes));
+        }
+        gssize read = 0;
+        body.resize_and_overwrite(filled + chunk, [&](char* data, std::size_t) {
+            read = g_input_stream_read(stream, data + filled, chunk, nullptr, nullptr);
+            return filled + static_cast<std::size_t>(std::max<gssize>(read, 0));
+        });
         if (read <= 0) break;
-        filled += static_cast<std::size_t>(read);
     }
     g_object_unref(stream);
-    body.resize(filled);
     return body;
 }
 

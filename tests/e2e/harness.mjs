@@ -136,16 +136,17 @@ export async function startKorvo(profile, { binary = korvoBinary } = {}) {
     driver.kill('SIGTERM');
     await new Promise((done) => (driver.exitCode !== null ? done() : driver.once('exit', done)));
   };
-  // Resolves once the app the driver started has ended (it is the driver's child).
+  // The app the driver started (its child), while it runs.
+  const appPid = () => driverChildren(driver.pid).find((pid) => commandLine(pid).includes('--automation'));
   const appExited = async (timeout = 15000) => {
     const started = Date.now();
     while (Date.now() - started < timeout) {
-      if (!driverChildren(driver.pid).some((pid) => commandLine(pid).includes('--automation'))) return;
+      if (appPid() === undefined) return;
       await delay(100);
     }
     throw new Error('Korvo did not exit');
   };
-  return { browser, stop, appExited, closeWindow, output: () => output };
+  return { browser, stop, appExited, appPid, closeWindow, output: () => output };
 }
 
 export const companionEndpoint = 'http://127.0.0.1:48123';

@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { setTimeout as delay } from 'node:timers/promises';
 import { test } from 'node:test';
 import { boardDocument, makeProfile, startKorvo } from './harness.mjs';
 
@@ -59,6 +60,43 @@ test('an edit followed at once by closing the window is in the board file after 
     await app.appExited();
     await app.stop();
     assert.equal(storedStickyText(profile), 'Note 0 closing');
+  } finally {
+    profile.remove();
+  }
+});
+
+const temporaryFiles = (profile) => readdirSync(profile.appData).filter((name) => name.includes('.tmp.'));
+
+test('a start after a save killed half way leaves no temporary file and loads the last saved board', async () => {
+  const profile = makeProfile();
+  try {
+    seedBoard(profile);
+    const saved = readFileSync(profile.boardFile, 'utf8');
+    let app = await startKorvo(profile);
+    // A large save, started from the page and not waited for; the app is killed while its
+    // temporary file is being written.
+    await app.browser.execute(() => {
+      const board = { schemaVersion: '1.0.0', id: 'big', title: 'Big', createdAt: 1, updatedAt: 1 };
+      const text = JSON.stringify({ ...board, filler: 'x'.repeat(60e6) });
+      window.__korvoInvoke('save_board_state', { jsonContent: text }).catch(() => undefined);
+    });
+    const started = Date.now();
+    while (temporaryFiles(profile).length === 0 && Date.now() - started < 120000) await delay(2);
+    process.kill(app.appPid(), 'SIGKILL');
+    await app.appExited();
+    await app.stop();
+    assert.ok(temporaryFiles(profile).length > 0, 'the save ended before the kill, so nothing was left to clean');
+    assert.equal(readFileSync(profile.boardFile, 'utf8'), saved);
+
+    app = await startKorvo(profile);
+    try {
+      const sticky = await app.browser.$('[data-id="sticky-0"] .sticky-text');
+      await sticky.waitForExist({ timeout: 20000 });
+      assert.deepEqual(temporaryFiles(profile), []);
+      assert.equal(readFileSync(profile.boardFile, 'utf8'), saved);
+    } finally {
+      await app.stop();
+    }
   } finally {
     profile.remove();
   }
