@@ -41,8 +41,6 @@ describe('invoke', () => {
 
   it('rejects with the native error text', async () => {
     answerWith(400, '"Storage error: Board schema validation failed: missing field `id`"');
-    await expect(invoke('save_board_state', { jsonContent: '{}' })).rejects.toBe(
-      'Storage error: Board schema validation failed: missing field `id`',
-    );
+    await expect(invoke('save_board_state', { jsonContent: '{}' })).rejects.toBe('Storage error: Board schema validation failed: missing field `id`');
   });
 });
