@@ -1,8 +1,6 @@
 // Canvas benchmark page. ?n=<items>&mode=real renders the editor's canvas with a mixed board;
-// mode=chrome renders the whole editor (dock, bars, the mascot following the pointer, the layers
-// panel open); mode=bare renders plain positioned boxes in one transformed layer, the floor to
-// compare with.
-// The page exposes window.canvasBench for the driver script (run.mjs).
+// mode=bare renders plain positioned boxes in one transformed layer, without culling: the floor to
+// compare with. The page exposes window.canvasBench for the driver script (run.mjs).
 
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
@@ -16,19 +14,25 @@ import { boardBounds, mixedBoard } from './boardFixture';
 interface ViewDriver {
   /** Moves the view by a screen offset. */
   pan(dx: number, dy: number): void;
-  /** Zooms about a screen point by a wheel-like delta. */
-  zoom(delta: number, cx: number, cy: number): void;
-  /** Shows every item (true) or returns to 100 % at the board's top-left (false). */
-  fit(all: boolean): void;
+  /** Multiplies the zoom by `factor` about a screen point. */
+  zoom(factor: number, cx: number, cy: number): void;
+  /** Centres the board at this zoom, at once. */
+  show(zoom: number): void;
+  /** True once nothing is left to mount or draw after a change of view. */
+  idle(): boolean;
 }
+
+export type Where = '100%' | '10%' | 'fit';
 
 declare global {
   interface Window {
     canvasBench: {
       firstRenderMs: number;
       zoom(): number;
+      idle(): boolean;
+      domNodes(): number;
       measure(kind: 'pan' | 'zoom', frames: number): Promise<number[]>;
-      fit(all: boolean): void;
+      show(where: Where): void;
     };
   }
 }
@@ -38,6 +42,7 @@ const count = Number(params.get('n') ?? 1000);
 const mode = params.get('mode') === 'bare' ? 'bare' : params.get('mode') === 'chrome' ? 'chrome' : 'real';
 const items = mixedBoard(count);
 const bounds = boardBounds(items);
+const centre = { x: (bounds.minX + bounds.maxX) / 2, y: (bounds.minY + bounds.maxY) / 2 };
 const host = document.getElementById('root')!;
 
 function afterNextPaint(): Promise<void> {
@@ -48,25 +53,27 @@ function fitZoom(): number {
   return Math.min(innerWidth / (bounds.maxX - bounds.minX + 160), innerHeight / (bounds.maxY - bounds.minY + 160));
 }
 
-function realCanvas(withChrome: boolean): ViewDriver {
+/** The view that puts the board's centre in the middle of the window at `zoom`. */
+function centredView(zoom: number) {
+  return { zoom, panX: innerWidth / 2 - centre.x * zoom, panY: innerHeight / 2 - centre.y * zoom };
+}
+
+function realCanvas(): ViewDriver {
   const store = useEditorStore;
+  const show = (zoom: number) => {
+    const view = centredView(zoom);
+    store.setState({ ...view, targetZoom: view.zoom, targetPanX: view.panX, targetPanY: view.panY });
+  };
   store.getState().openPortableBoard({ items, connections: [], title: 'Benchmark', theme: 'dark' });
-  flushSync(() => createRoot(host).render(withChrome ? <App /> : <CanvasRoot />));
-  if (withChrome) flushSync(() => screenStore.getState().togglePanel('layers'));
+  // The first picture shows the board's middle, as a reopened board shows wherever it was left.
+  show(1);
+  flushSync(() => createRoot(host).render(<CanvasRoot />));
   return {
     pan: (dx, dy) => store.getState().panBy(dx, dy),
-    zoom: (delta, cx, cy) => store.getState().zoomBy(delta, cx, cy),
-    fit(all) {
-      const state = store.getState();
-      state.resetView();
-      // Fitting stops at 10 %; immediate steps go the rest of the way until every item is in view.
-      while (all && store.getState().zoom > fitZoom()) store.getState().zoomBy(1, innerWidth / 2, innerHeight / 2, true);
-      if (!all) {
-        while (store.getState().zoom < 0.999) store.getState().zoomBy(-1, innerWidth / 2, innerHeight / 2, true);
-        const { panX, panY, zoom } = store.getState();
-        store.getState().panBy(-(bounds.minX * zoom + panX) + 40, -(bounds.minY * zoom + panY) + 40);
-      }
-    },
+    // A wheel-like step: the target moves and the easing loop follows, as with a real wheel.
+    zoom: (factor, cx, cy) => store.getState().zoomBy(-Math.log(factor) / 0.007, cx, cy),
+    show,
+    idle: () => !document.querySelector('[data-mounting]'),
   };
 }
 
@@ -80,7 +87,7 @@ function bareBoxes(): ViewDriver {
   }
   document.body.style.background = '#09090b';
   host.append(layer);
-  let view = { zoom: 1, panX: 0, panY: 0 };
+  let view = centredView(1);
   const write = () => (layer.style.transform = `translate3d(${view.panX}px, ${view.panY}px, 0) scale(${view.zoom})`);
   write();
   return {
@@ -88,17 +95,15 @@ function bareBoxes(): ViewDriver {
       view = { ...view, panX: view.panX + dx, panY: view.panY + dy };
       write();
     },
-    zoom(delta, cx, cy) {
-      const zoom = view.zoom * Math.exp(-delta * 0.007);
-      const ratio = zoom / view.zoom;
-      view = { zoom, panX: cx - (cx - view.panX) * ratio, panY: cy - (cy - view.panY) * ratio };
+    zoom(factor, cx, cy) {
+      view = { zoom: view.zoom * factor, panX: cx - (cx - view.panX) * factor, panY: cy - (cy - view.panY) * factor };
       write();
     },
-    fit(all) {
-      const zoom = all ? fitZoom() : 1;
-      view = { zoom, panX: all ? (innerWidth - (bounds.maxX + bounds.minX) * zoom) / 2 : 40 - bounds.minX, panY: all ? (innerHeight - (bounds.maxY + bounds.minY) * zoom) / 2 : 40 - bounds.minY };
+    show(zoom) {
+      view = centredView(zoom);
       write();
     },
+    idle: () => true,
   };
 }
 
@@ -119,6 +124,9 @@ function frameIntervals(frames: number, step: (frame: number) => void): Promise<
   });
 }
 
+/** Screen radius of the panned circle, in px. */
+const PAN_RADIUS = 300;
+
 async function start() {
   const started = performance.now();
   const driver = mode === 'bare' ? bareBoxes() : realCanvas(mode === 'chrome');
@@ -126,25 +134,21 @@ async function start() {
   const firstRenderMs = performance.now() - started;
   window.canvasBench = {
     firstRenderMs,
-    zoom: () => (mode === 'bare' ? Number.NaN : useEditorStore.getState().zoom),
-    fit: (all) => driver.fit(all),
+    zoom: () => (mode === 'real' ? useEditorStore.getState().zoom : Number.NaN),
+    idle: () => driver.idle(),
+    domNodes: () => document.getElementsByTagName('*').length,
+    show: (where) => driver.show(where === '100%' ? 1 : where === '10%' ? 0.1 : fitZoom()),
     measure(kind, frames) {
       const cx = innerWidth / 2;
       const cy = innerHeight / 2;
-      // The pointer circles the window meanwhile, so the mascot's eyes follow it on every frame.
-      const movePointer = (f: number) =>
-        mode === 'chrome' &&
-        window.dispatchEvent(new PointerEvent('pointermove', { clientX: cx + Math.cos(f / 8) * 300, clientY: cy + Math.sin(f / 8) * 200 }));
-      // Back and forth, so the same region stays in view for the whole run.
-      if (kind === 'pan')
-        return frameIntervals(frames, (f) => {
-          movePointer(f);
-          driver.pan(Math.floor(f / 30) % 2 ? -9 : 9, Math.floor(f / 30) % 2 ? -4 : 4);
-        });
-      return frameIntervals(frames, (f) => {
-        movePointer(f);
-        driver.zoom(Math.floor(f / 30) % 2 ? 6 : -6, cx, cy);
-      });
+      if (kind === 'pan') {
+        // Once round a circle: each frame moves the view along its tangent.
+        const step = (2 * Math.PI) / frames;
+        return frameIntervals(frames, (f) => driver.pan(-PAN_RADIUS * Math.sin(f * step) * step, PAN_RADIUS * Math.cos(f * step) * step));
+      }
+      // z → 2z over the first half, back to z over the second.
+      const factor = 2 ** (2 / frames);
+      return frameIntervals(frames, (f) => driver.zoom(f < frames / 2 ? factor : 1 / factor, cx, cy));
     },
   };
 }

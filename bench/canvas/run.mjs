@@ -1,9 +1,13 @@
-// Measures the canvas in Chromium: first render, and frame intervals while panning and zooming at
-// 100 % and at the zoom that shows every item, for the editor's canvas and for bare boxes.
+// Measures the canvas: first render, and frame intervals while the view pans once round a circle
+// and zooms z → 2z → z, at 100 %, at 10 % and at the zoom that shows every item; for the editor's
+// canvas and, in the same run, for bare boxes (one transformed layer of plain divs, no culling).
+// Also the page's element count at 100 % and its JS heap.
 //
-//   cd editor && node ../bench/canvas/run.mjs [sizes, default 1000,5000,10000]
-//   ENGINE=webkit xvfb-run -a node ../bench/canvas/run.mjs ...   measures WebKitGTK (MiniBrowser) instead
-//   MODES=real,chrome,bare (the default) picks the pages: bare canvas, whole editor, plain boxes
+//   cd editor && node ../bench/canvas/run.mjs [sizes, default 1000,10000,50000]
+//   ENGINE=webkit xvfb-run -a node ../bench/canvas/run.mjs ...   WebKitGTK (MiniBrowser) instead
+//
+// Chromium runs headless with the frame-rate limit off, so intervals show the work of a frame and
+// not the display's pace.
 
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -20,8 +24,11 @@ const { default: react } = await load('@vitejs/plugin-react');
 const { launchChromium } = await import(pathToFileURL(join(editorDir, 'e2e/browser.mjs')).href);
 const { serveDirectory } = await import(pathToFileURL(join(editorDir, 'e2e/staticServer.mjs')).href);
 
-const sizes = (process.argv[2] ?? '1000,5000,10000').split(',').map(Number);
+const sizes = (process.argv[2] ?? '1000,10000,50000').split(',').map(Number);
 const FRAMES = Number(process.env.FRAMES ?? 120);
+const MODES = (process.env.MODES ?? 'real,bare').split(',');
+const VIEWPORT = { width: 1600, height: 1000 };
+const PLACES = ['100%', '10%', 'fit'];
 
 const outDir = mkdtempSync(join(tmpdir(), 'korvo-canvas-bench-'));
 await build({
@@ -39,48 +46,48 @@ await build({
   build: { outDir, emptyOutDir: true },
 });
 
-const server = await serveDirectory(outDir);
+const server = await serveDirectory(outDir, 41500, 41599);
 const engine = process.env.ENGINE ?? 'chromium';
-const browser = engine === 'webkit' ? null : await launchChromium();
+const browser = engine === 'webkit' ? null : await launchChromium(['--disable-frame-rate-limit', '--disable-gpu-vsync', '--enable-precise-memory-info', '--js-flags=--expose-gc']);
 const { openWebKitPage } = engine === 'webkit' ? await import('./webkitPage.mjs') : {};
 
 function stats(samples) {
   const sorted = [...samples].sort((a, b) => a - b);
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95), max: sorted.at(-1) };
+  return { median: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] };
 }
 
 const ms = (value) => value.toFixed(1).padStart(6);
-const cell = (s) => `${ms(s.median)} /${ms(s.p95)} /${ms(s.max)}`;
-console.log(`${engine}: frame intervals in ms as median / p95 / longest over ${FRAMES} frames; first render in ms`);
-console.log('items  mode    first-render   pan@100%                 zoom@100%                pan@fit                  zoom@fit                 fit-zoom');
-const print = (r) =>
-  console.log(
-    `${String(r.n).padStart(5)}  ${r.mode.padEnd(6)}  ${ms(r.firstRenderMs)}        ${cell(r['pan@100%'])}  ${cell(r['zoom@100%'])}  ${cell(r['pan@fit'])}  ${cell(r['zoom@fit'])}  ${Number.isFinite(r.fitZoom) ? r.fitZoom.toFixed(3) : "  -"}`,
-  );
+const cell = (s) => `${ms(s.median)}/${ms(s.p95)}/${ms(s.max)}`;
+const idle = (page) => page.waitForFunction(() => window.canvasBench.idle(), null, { timeout: 300_000 });
+
+console.log(`${engine} ${VIEWPORT.width}×${VIEWPORT.height}: frame intervals in ms as median / p95 / longest over ${FRAMES} frames`);
+console.log(`items  mode  first-draw  nodes@100%  heap-MB  ${PLACES.flatMap((p) => [`pan@${p}`.padEnd(22), `zoom@${p}`.padEnd(22)]).join(' ')}`);
 
 try {
   for (const n of sizes) {
-    for (const mode of (process.env.MODES ?? 'real,chrome,bare').split(',')) {
-      const viewport = { width: 1280, height: 800 };
-      const context = browser ? await browser.newContext({ viewport }) : null;
-      const page = context ? await context.newPage() : await openWebKitPage(viewport);
-      await page.goto(`${server.url}?n=${n}&mode=${mode}`, { timeout: 300_000 });
-      await page.waitForFunction(() => window.canvasBench !== undefined, null, { timeout: 120_000 });
-      const row = { n, mode, firstRenderMs: await page.evaluate(() => window.canvasBench.firstRenderMs) };
-      // Items outside the window mount over the frames after the first picture; measure once all are in.
-      await page.waitForFunction((count) => document.querySelectorAll('#world .board-item, #root > div > div').length >= count, n, { timeout: 300_000 });
-      for (const fitAll of [false, true]) {
-        await page.evaluate((all) => window.canvasBench.fit(all), fitAll);
-        await page.waitForTimeout(600);
-        const where = fitAll ? 'fit' : '100%';
-        if (fitAll) row.fitZoom = await page.evaluate(() => window.canvasBench.zoom());
+    for (const mode of MODES) {
+      const context = browser ? await browser.newContext({ viewport: VIEWPORT }) : null;
+      const page = context ? await context.newPage() : await openWebKitPage(VIEWPORT);
+      await page.goto(`${server.url}?n=${n}&mode=${mode}`);
+      await page.waitForFunction(() => window.canvasBench !== undefined, null, { timeout: 300_000 });
+      const row = { firstDraw: await page.evaluate(() => window.canvasBench.firstRenderMs) };
+      await idle(page);
+      await page.waitForTimeout(500);
+      row.nodes = await page.evaluate(() => window.canvasBench.domNodes());
+      row.heap = await page.evaluate(() => (globalThis.gc?.(), performance.memory ? performance.memory.usedJSHeapSize / 2 ** 20 : Number.NaN));
+      const cells = [];
+      for (const where of PLACES) {
+        await page.evaluate((w) => window.canvasBench.show(w), where);
+        await idle(page);
+        await page.waitForTimeout(500);
         for (const kind of ['pan', 'zoom']) {
-          row[`${kind}@${where}`] = stats(await page.evaluate(([k, f]) => window.canvasBench.measure(k, f), [kind, FRAMES]));
+          cells.push(cell(stats(await page.evaluate(([k, f]) => window.canvasBench.measure(k, f), [kind, FRAMES]))));
+          await idle(page);
           await page.waitForTimeout(300);
         }
       }
-      print(row);
+      console.log(`${String(n).padStart(5)}  ${mode.padEnd(4)}  ${ms(row.firstDraw)}  ${String(row.nodes).padStart(10)}  ${ms(row.heap)}   ${cells.join(' ')}`);
       await (context ?? page).close();
     }
   }
@@ -89,4 +96,3 @@ try {
   await server.close();
   rmSync(outDir, { recursive: true, force: true });
 }
-

@@ -2,11 +2,11 @@
 // drawing overlay, then the interface chrome. View changes reach the DOM only through direct style
 // writes bound here, so pan and zoom re-render no component.
 
-import { useLayoutEffect, useRef, type MouseEvent, type ReactNode } from 'react';
+import { useLayoutEffect, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { editorStore } from './canvasStore';
 import { ItemsLayer } from './items/ItemsLayer';
-import { bindOffscreenCulling } from './items/offscreenCulling';
 import { installItemShadows } from './items/shadowSprites';
+import { createVirtualMount } from './items/virtualMount';
 import { bindViewportInput } from './viewport/bindViewportInput';
 import { bindDotGrid } from './viewport/dotGrid';
 import { startDragPan } from './viewport/dragPan';
@@ -48,19 +48,20 @@ export function CanvasRoot(props: CanvasRootProps) {
   const worldRef = useRef<HTMLDivElement>(null);
   const itemsRef = useRef<HTMLDivElement>(null);
   const { panning, spaceHeld } = useGestureState();
+  const [mount] = useState(() => createVirtualMount(editorStore));
 
   useLayoutEffect(() => {
     installItemShadows();
     const unbind = [
       bindWorldTransform(worldRef.current!, editorStore),
       bindDotGrid(gridRef.current!, editorStore),
-      bindOffscreenCulling(itemsRef.current!, editorStore),
+      mount.bind(itemsRef.current!),
       bindToolClass(rootRef.current!),
       bindViewportInput(rootRef.current!),
       startEasingLoop(editorStore),
     ];
     return () => unbind.forEach((dispose) => dispose());
-  }, []);
+  }, [mount]);
 
   const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
     if (!startDragPan(event)) props.onBackgroundMouseDown?.(event);
@@ -77,9 +78,9 @@ export function CanvasRoot(props: CanvasRootProps) {
       <div ref={gridRef} className="dot-grid" aria-hidden="true" />
       {props.hint && <div className="canvas-hint-layer">{props.hint}</div>}
       <div ref={worldRef} id="world" className="world-layer">
-        <OverviewRaster />
+        <OverviewRaster mount={mount} />
         <div ref={itemsRef} id="elements-container" className="elements-container">
-          <ItemsLayer />
+          <ItemsLayer mount={mount} />
         </div>
         {props.connectionLayer && <div className="connection-layer">{props.connectionLayer}</div>}
         {props.selectionOverlay && <div className="selection-layer">{props.selectionOverlay}</div>}

@@ -33,6 +33,13 @@ export function findItem(items: readonly Item[], id: string): Item | undefined {
   return position === undefined ? undefined : items[position];
 }
 
+/** The item's position in the array, or -1. */
+export function positionOf(items: readonly Item[], id: string): number {
+  const index = indexOf(items);
+  if (index === null) return items.findIndex((item) => item.id === id);
+  return index.get(id) ?? -1;
+}
+
 /**
  * The items with each listed item passed through `update` (which returns the item itself when it
  * leaves it unchanged), or null when nothing changed.

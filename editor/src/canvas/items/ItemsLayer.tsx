@@ -1,20 +1,16 @@
-// Every visible item of the active board, in array order. Subscribes only to what items draw with, so
-// pan and zoom never reach it; each item re-renders only when its own props change.
+// The mounted items of the active board (see virtualMount.ts), in array order. Subscribes only to
+// what items draw with and to the mounted set, so pan and zoom never reach it; each item re-renders
+// only when its own props change.
 
-import { useMemo } from 'react';
+import { useMemo, useSyncExternalStore } from 'react';
 import { useShallow } from 'zustand/react/shallow';
-import { editorStore, useEditor } from '../canvasStore';
+import { useEditor } from '../canvasStore';
 import { titleTarget } from './BoardFrame';
-import { useDeferredMount, type ViewBox } from './deferredMount';
 import { ItemView } from './ItemView';
+import { mountedItems, type VirtualMount } from './virtualMount';
 import { backingExtent } from './worldBacking';
 
-function currentView(): ViewBox {
-  const { zoom, panX, panY } = editorStore.getState();
-  return { zoom, panX, panY, width: window.innerWidth, height: window.innerHeight };
-}
-
-export function ItemsLayer() {
+export function ItemsLayer({ mount }: { mount: VirtualMount }) {
   const { items, selectedIds, tool, editingTextId, connectFrom, connectTo } = useEditor(
     useShallow((state) => ({
       items: state.items,
@@ -25,26 +21,25 @@ export function ItemsLayer() {
       connectTo: state.activeConnecting?.targetId ?? null,
     })),
   );
+  const mountedIds = useSyncExternalStore(mount.subscribe, mount.getSnapshot);
+  const shown = useMemo(() => mountedItems(items, mountedIds), [items, mountedIds]);
   const selected = useMemo(() => new Set(selectedIds), [selectedIds]);
-  const deferred = useDeferredMount(items, currentView);
   const extent = useMemo(() => backingExtent(items), [items]);
   const { left, top, width, height } = extent ?? {};
 
   return (
     <>
       {extent && <div className="world-backing" style={{ left, top, width, height }} aria-hidden="true" />}
-      {items.map((item) =>
-        item.hidden || deferred.has(item.id) ? null : (
-          <ItemView
-            key={item.id}
-            item={item}
-            selected={selected.has(item.id)}
-            tool={tool}
-            editing={editingTextId === item.id || (item.kind === 'board' && editingTextId === titleTarget(item.id))}
-            connectRole={item.id === connectTo ? 'target' : item.id === connectFrom ? 'source' : 'none'}
-          />
-        ),
-      )}
+      {shown.map((item) => (
+        <ItemView
+          key={item.id}
+          item={item}
+          selected={selected.has(item.id)}
+          tool={tool}
+          editing={editingTextId === item.id || (item.kind === 'board' && editingTextId === titleTarget(item.id))}
+          connectRole={item.id === connectTo ? 'target' : item.id === connectFrom ? 'source' : 'none'}
+        />
+      ))}
     </>
   );
 }

@@ -1,75 +1,162 @@
-// The far-out stand-in for the item elements (see overviewRaster.ts). It is drawn only while the view
-// is far enough out for it to be shown, at most once a frame, and again whenever the items or the
-// theme change. The hidden item elements take no presses, so a press on the bitmap finds the item
-// under the pointer itself and hands it to the same item gestures.
+// The overview layer under the item elements: shown far out, and wherever items the window shows are
+// still waiting to mount (see virtualMount.ts). Its tiles (see overviewTiles.ts) are drawn at most a
+// few milliseconds' worth a frame, and again when the items under them or the theme change. Items
+// that are not mounted take no presses, so a press on the overview finds the item under the pointer
+// itself and hands it to the same item gestures.
 
 import { useContext, useLayoutEffect, useRef, type MouseEvent } from 'react';
-import { itemAtPoint } from '../../document/itemBounds';
-import type { EditorStore } from '../../store/types';
-import { editorStore } from '../canvasStore';
+import { boxHolds, drawnBox, gestureBox } from '../../document/itemBounds';
+import type { Theme } from '../../document/types';
+import { boardIndex, onBoardIndexChange } from '../items/boardIndex';
 import { ItemGesturesContext } from '../items/itemGestures';
-import { drawOverview, overviewPlan, type OverviewPlan } from './overviewRaster';
-import { safeZoom } from './safeView';
-import { detailClasses } from './worldTransform';
+import { isFarOut, windowArea } from '../items/mountPlan';
+import { overlaps } from '../items/spatialIndex';
+import { viewOf, type VirtualMount } from '../items/virtualMount';
+import type { StoreLike } from '../canvasStore';
+import { editorStore } from '../canvasStore';
+import { drawMarks } from './overviewRaster';
+import { pictureCopy } from './pictureCopies';
+import { TILE_PX, tileScale, tilesOver, type TileSpot } from './overviewTiles';
 
-const isFarOut = (state: EditorStore) => detailClasses(safeZoom(state.zoom)).includes('lod-tiny');
+/** Drawing time allowed per frame; at least one tile is drawn whatever it costs. */
+const DRAW_BUDGET_MS = 6;
+/** Tiles kept (a megabyte each); the least recently shown go first. */
+const KEPT_TILES = 96;
 
-function bindOverview(canvas: HTMLCanvasElement, shown: { current: OverviewPlan | null }): () => void {
-  let stale = true;
+interface Tile {
+  spot: TileSpot;
+  canvas: HTMLCanvasElement | null;
+  stale: boolean;
+  shownAt: number;
+  /** Marks the tile for drawing again (a picture it shows has been decoded). */
+  redraw(): void;
+}
+
+function placeCanvas(layer: HTMLElement, spot: TileSpot): HTMLCanvasElement {
+  const canvas = document.createElement('canvas');
+  canvas.width = TILE_PX;
+  canvas.height = TILE_PX;
+  const side = TILE_PX / spot.scale;
+  Object.assign(canvas.style, {
+    left: `${spot.area.left}px`,
+    top: `${spot.area.top}px`,
+    width: `${side}px`,
+    height: `${side}px`,
+    // Finer tiles over coarser ones.
+    zIndex: String(Math.round(Math.log2(spot.scale)) + 20),
+  });
+  layer.append(canvas);
+  return canvas;
+}
+
+export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store: StoreLike): () => void {
+  const tiles = new Map<string, Tile>();
   let frame = 0;
+  let shown = false;
+  let theme: Theme = store.getState().theme;
+
+  const drop = (tile: Tile) => {
+    tile.canvas?.remove();
+    tiles.delete(tile.spot.key);
+  };
+  const paint = (tile: Tile) => {
+    const { items } = store.getState();
+    tile.canvas ??= placeCanvas(layer, tile.spot);
+    const context = tile.canvas.getContext('2d');
+    tile.stale = false;
+    if (!context) return;
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.clearRect(0, 0, TILE_PX, TILE_PX);
+    const { area, scale } = tile.spot;
+    const inside = boardIndex(items).query(area).map((i) => items[i]);
+    drawMarks(context, inside, theme, area.left, area.top, scale, (src) => pictureCopy(src, tile.redraw));
+  };
 
   const draw = () => {
     frame = 0;
-    const { items, theme } = editorStore.getState();
-    const plan = overviewPlan(items, theme, window.devicePixelRatio);
-    shown.current = plan;
-    stale = false;
-    if (!plan) {
-      canvas.width = 0;
-      canvas.height = 0;
-      return;
+    if (!shown) return;
+    const state = store.getState();
+    const view = viewOf(state);
+    const scale = tileScale(view.zoom, window.devicePixelRatio);
+    const wanted = tilesOver(windowArea(view), scale);
+    const started = performance.now();
+    let complete = true;
+    let painted = 0;
+    for (const spot of wanted) {
+      let tile = tiles.get(spot.key);
+      if (!tile) {
+        const created: Tile = { spot, canvas: null, stale: true, shownAt: 0, redraw: () => ((created.stale = true), request()) };
+        tile = created;
+        tiles.set(spot.key, tile);
+      }
+      tile.shownAt = started;
+      if (!tile.stale) continue;
+      if (painted > 0 && performance.now() - started > DRAW_BUDGET_MS) {
+        complete = false;
+        continue;
+      }
+      paint(tile);
+      painted++;
     }
-    if (canvas.width !== plan.width) canvas.width = plan.width;
-    if (canvas.height !== plan.height) canvas.height = plan.height;
-    Object.assign(canvas.style, { left: `${plan.extent.left}px`, top: `${plan.extent.top}px`, width: `${plan.extent.width}px`, height: `${plan.extent.height}px` });
-    const context = canvas.getContext('2d');
-    if (context) drawOverview(context, plan);
+    if (complete) for (const tile of [...tiles.values()]) if (tile.spot.scale !== scale) drop(tile);
+    if (tiles.size > KEPT_TILES) {
+      const oldest = [...tiles.values()].filter((tile) => tile.shownAt !== started).sort((a, b) => a.shownAt - b.shownAt);
+      for (const tile of oldest.slice(0, tiles.size - KEPT_TILES)) drop(tile);
+    }
+    if (!complete) request();
   };
   const request = () => {
-    if (stale && frame === 0 && isFarOut(editorStore.getState())) frame = requestAnimationFrame(draw);
+    if (shown && frame === 0) frame = requestAnimationFrame(draw);
+  };
+  const check = () => {
+    const view = viewOf(store.getState());
+    const needed = isFarOut(view.zoom) || !mount.covers(windowArea(view));
+    if (needed !== shown) {
+      shown = needed;
+      layer.hidden = !needed;
+    }
+    request();
   };
 
-  request();
-  const unsubscribe = editorStore.subscribe((state, previous) => {
-    if (state.items !== previous.items || state.theme !== previous.theme) stale = true;
-    request();
-  });
+  check();
+  const unbind = [
+    mount.onCoverageChange(check),
+    onBoardIndexChange((areas) => {
+      for (const tile of tiles.values()) if (areas === null || areas.some((area) => overlaps(area, tile.spot.area))) tile.stale = true;
+      request();
+    }),
+    store.subscribe((state) => {
+      if (state.theme === theme) return;
+      theme = state.theme;
+      for (const tile of tiles.values()) tile.stale = true;
+      request();
+    }),
+  ];
   return () => {
-    unsubscribe();
+    unbind.forEach((dispose) => dispose());
     cancelAnimationFrame(frame);
+    for (const tile of [...tiles.values()]) drop(tile);
   };
 }
 
-export function OverviewRaster() {
-  const canvasRef = useRef<HTMLCanvasElement>(null);
-  const shown = useRef<OverviewPlan | null>(null);
+export function OverviewRaster({ mount }: { mount: VirtualMount }) {
+  const layerRef = useRef<HTMLDivElement>(null);
   const gestures = useContext(ItemGesturesContext);
 
-  useLayoutEffect(() => bindOverview(canvasRef.current!, shown), []);
+  useLayoutEffect(() => bindOverviewTiles(layerRef.current!, mount, editorStore), [mount]);
 
-  const onMouseDown = (event: MouseEvent<HTMLCanvasElement>) => {
-    const plan = shown.current;
-    if (event.button !== 0 || !plan) return;
-    const rect = event.currentTarget.getBoundingClientRect();
-    if (rect.width === 0 || rect.height === 0) return;
-    const x = plan.extent.left + ((event.clientX - rect.left) / rect.width) * plan.extent.width;
-    const y = plan.extent.top + ((event.clientY - rect.top) / rect.height) * plan.extent.height;
-    const item = itemAtPoint(editorStore.getState().items, { x, y });
+  const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
+    if (event.button !== 0) return;
+    const view = viewOf(editorStore.getState());
+    const x = (event.clientX - view.panX) / view.zoom;
+    const y = (event.clientY - view.panY) / view.zoom;
+    const point = { x, y };
+    const item = boardIndex(editorStore.getState().items).topmostAt(x, y, (candidate) => boxHolds(drawnBox(candidate) ?? gestureBox(candidate), candidate.rotation, point));
     if (!item) return;
     // The item takes the press; the canvas behind it must not start a marquee as well.
     event.stopPropagation();
     gestures.pressItem(event, item);
   };
 
-  return <canvas ref={canvasRef} id="overview-raster" className="overview-raster" aria-hidden="true" width={0} height={0} onMouseDown={onMouseDown} />;
+  return <div ref={layerRef} id="overview-raster" className="overview-raster" aria-hidden="true" hidden onMouseDown={onMouseDown} />;
 }

@@ -1,0 +1,207 @@
+// Keeps the set of mounted items in step with the view (see mountPlan.ts). Items that come into the
+// margin mount over the following frames, those the window shows first; items that leave it unmount
+// the same way. While the zoom changes nothing mounts or unmounts: the elements at hand and the
+// overview under them carry the picture until the zoom has rested, so a zoom gesture never swaps
+// thousands of elements in or out. Items being edited, focused, dragged, connected or selected stay
+// mounted wherever they are. The overview reads `covers` to know where elements are missing.
+
+import type { Item } from '../../document/types';
+import { findItem, positionOf } from '../../store/itemIndex';
+import type { EditorStore } from '../../store/types';
+import type { StoreLike } from '../canvasStore';
+import { safePan, safeZoom } from '../viewport/safeView';
+import { boardIndex } from './boardIndex';
+import { arrivalOrder, mountTarget, windowArea, type ViewBox } from './mountPlan';
+import { containsRect, itemReach, overlaps, type WorldRect } from './spatialIndex';
+
+/** Items mounted per frame after the first picture; each costs a style, layout and paint pass. */
+const MOUNT_SLICE = 40;
+/** The first picture of a view mounts this many at once, enough for what a window usually shows. */
+const FIRST_SLICE = 400;
+const UNMOUNT_SLICE = 300;
+/** The zoom counts as at rest this long after its last change. */
+const ZOOM_REST_MS = 200;
+/** A selection this large stays mounted only where it already is. */
+const HELD_SELECTION = 500;
+/** Marks the items container while items wait to mount or unmount. */
+export const MOUNTING_ATTRIBUTE = 'data-mounting';
+
+export interface VirtualMount {
+  subscribe(listener: () => void): () => void;
+  /** Ids of the mounted items. */
+  getSnapshot(): ReadonlySet<string>;
+  /** Whether every shown item that reaches `area` is mounted. */
+  covers(area: WorldRect): boolean;
+  onCoverageChange(listener: () => void): () => void;
+  /** Starts following the store; the container gets the mounting mark. Returns the unbinding function. */
+  bind(container: HTMLElement): () => void;
+}
+
+export function viewOf(state: Pick<EditorStore, 'zoom' | 'panX' | 'panY'>): ViewBox {
+  return { zoom: safeZoom(state.zoom), panX: safePan(state.panX), panY: safePan(state.panY), width: window.innerWidth, height: window.innerHeight };
+}
+
+/** The items in `ids` (that exist and are shown), in drawing order. */
+export function mountedItems(items: readonly Item[], ids: ReadonlySet<string>): Item[] {
+  const positions: number[] = [];
+  for (const id of ids) {
+    const position = positionOf(items, id);
+    if (position >= 0 && !items[position].hidden) positions.push(position);
+  }
+  return positions.sort((a, b) => a - b).map((position) => items[position]);
+}
+
+function intersect(a: WorldRect, b: WorldRect): WorldRect {
+  return { left: Math.max(a.left, b.left), top: Math.max(a.top, b.top), right: Math.min(a.right, b.right), bottom: Math.min(a.bottom, b.bottom) };
+}
+
+function shrink(area: WorldRect, by: number): WorldRect {
+  return { left: area.left + by, top: area.top + by, right: area.right - by, bottom: area.bottom - by };
+}
+
+function heldIds(state: EditorStore, mounted: ReadonlySet<string>, container: HTMLElement | null): string[] {
+  const held: string[] = [];
+  if (state.editingTextId) held.push(state.editingTextId.replace(/:title$/, ''));
+  if (state.activeConnecting) {
+    held.push(state.activeConnecting.fromId);
+    if (state.activeConnecting.targetId) held.push(state.activeConnecting.targetId);
+  }
+  const selection = state.selectedIds;
+  held.push(...(selection.length <= HELD_SELECTION ? selection : selection.filter((id) => mounted.has(id))));
+  // Unmounting the element that holds the focus would end whatever typing goes on in it.
+  const focused = document.activeElement;
+  const owner = focused && container?.contains(focused) ? focused.closest<HTMLElement>('[data-id]') : null;
+  if (owner?.dataset.id) held.push(owner.dataset.id);
+  return held;
+}
+
+export function createVirtualMount(store: StoreLike): VirtualMount {
+  let mounted: ReadonlySet<string> = new Set();
+  let arrivals: string[] = [];
+  let departures: string[] = [];
+  /** Every shown item reaching this area is mounted; null: nowhere is known to be. */
+  let covered: WorldRect | null = null;
+  let planned: { view: ViewBox; area: WorldRect | null; margin: number } | null = null;
+  /** Arrivals the planned window shows, still waiting. */
+  let shownWaiting = 0;
+  let frame = 0;
+  let zoomMovedAt = -Infinity;
+  let restTimer: number | undefined;
+  let container: HTMLElement | null = null;
+  const listeners = new Set<() => void>();
+  const coverageListeners = new Set<() => void>();
+
+  const publish = () => listeners.forEach((listener) => listener());
+  const setCovered = (next: WorldRect | null) => {
+    if (next === covered) return;
+    covered = next;
+    coverageListeners.forEach((listener) => listener());
+  };
+
+  const step = (limit: number) => {
+    frame = 0;
+    const adding = arrivals.splice(0, limit);
+    const removing = departures.splice(0, UNMOUNT_SLICE);
+    if (adding.length > 0 || removing.length > 0) {
+      const next = new Set(mounted);
+      for (const id of adding) next.add(id);
+      for (const id of removing) next.delete(id);
+      mounted = next;
+      publish();
+    }
+    if (planned) {
+      shownWaiting -= adding.length;
+      if (arrivals.length === 0) setCovered(planned.area);
+      else if (shownWaiting <= 0 && !(covered && containsRect(covered, windowArea(planned.view)))) setCovered(windowArea(planned.view));
+    }
+    const busy = arrivals.length > 0 || departures.length > 0;
+    container?.toggleAttribute(MOUNTING_ATTRIBUTE, busy);
+    if (busy) frame = requestAnimationFrame(() => step(MOUNT_SLICE));
+  };
+
+  /** Re-decides what is mounted for `view` (the current one unless the zoom is still moving). */
+  const plan = (view: ViewBox, firstSlice: number) => {
+    const state = store.getState();
+    const { items } = state;
+    const target = mountTarget(view, boardIndex(items));
+    const wanted = new Set<string>();
+    for (const i of target.indices) wanted.add(items[i].id);
+    for (const id of heldIds(state, mounted, container)) {
+      const item = findItem(items, id);
+      if (item && !item.hidden) wanted.add(id);
+    }
+    const waiting: Item[] = [];
+    for (const id of wanted) if (!mounted.has(id)) waiting.push(findItem(items, id)!);
+    const shown = windowArea(view);
+    shownWaiting = waiting.filter((item) => {
+      const reach = itemReach(item);
+      return reach === null || overlaps(reach, shown);
+    }).length;
+    arrivals = arrivalOrder(waiting, view).map((item) => item.id);
+    departures = [...mounted].filter((id) => !wanted.has(id));
+    const margin = target.area ? (shown.left - target.area.left) : 0;
+    planned = { view, area: target.area, margin };
+    setCovered(covered && target.area ? intersect(covered, target.area) : null);
+    cancelAnimationFrame(frame);
+    step(firstSlice);
+  };
+
+  const zoomResting = (state: EditorStore) => state.zoom === state.targetZoom && performance.now() - zoomMovedAt >= ZOOM_REST_MS;
+  const planNow = (firstSlice = MOUNT_SLICE) => {
+    const state = store.getState();
+    plan(zoomResting(state) || !planned ? viewOf(state) : planned.view, firstSlice);
+  };
+  const afterZoomRest = () => {
+    window.clearTimeout(restTimer);
+    const state = store.getState();
+    const wait = zoomMovedAt + ZOOM_REST_MS - performance.now();
+    if (state.zoom === state.targetZoom && wait <= 0) planNow();
+    else restTimer = window.setTimeout(afterZoomRest, Math.max(wait, 16));
+  };
+
+  const onStoreChange = (state: EditorStore, previous: EditorStore) => {
+    const zoomMoved = state.zoom !== previous.zoom;
+    const panMoved = state.panX !== previous.panX || state.panY !== previous.panY;
+    if (zoomMoved) {
+      // A jump (fit, a board switch, a zoom key) is no gesture: the view is already where it stays.
+      const jumped = state.zoom === state.targetZoom && previous.zoom === previous.targetZoom;
+      zoomMovedAt = jumped ? -Infinity : performance.now();
+      if (!jumped) afterZoomRest();
+    }
+    if (zoomMoved || panMoved) coverageListeners.forEach((listener) => listener());
+    const heldMoved =
+      state.selectedIds !== previous.selectedIds || state.editingTextId !== previous.editingTextId || state.activeConnecting !== previous.activeConnecting;
+    if (state.items !== previous.items || heldMoved) return planNow();
+    if (!panMoved && !zoomMoved) return;
+    if (!planned?.area || !zoomResting(state)) return;
+    // Re-centre the margin once the window has used up half of it.
+    if (!containsRect(shrink(planned.area, planned.margin / 2), windowArea(viewOf(state)))) planNow();
+  };
+
+  return {
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+    getSnapshot: () => mounted,
+    covers: (area) => covered !== null && containsRect(covered, area),
+    onCoverageChange(listener) {
+      coverageListeners.add(listener);
+      return () => coverageListeners.delete(listener);
+    },
+    bind(element) {
+      container = element;
+      planNow(FIRST_SLICE);
+      const unsubscribe = store.subscribe(onStoreChange);
+      const onResize = () => planNow();
+      window.addEventListener('resize', onResize);
+      return () => {
+        unsubscribe();
+        window.removeEventListener('resize', onResize);
+        cancelAnimationFrame(frame);
+        window.clearTimeout(restTimer);
+        container = null;
+      };
+    },
+  };
+}
