@@ -73,7 +73,7 @@ function realCanvas(): ViewDriver {
     // A wheel-like step: the target moves and the easing loop follows, as with a real wheel.
     zoom: (factor, cx, cy) => store.getState().zoomBy(-Math.log(factor) / 0.007, cx, cy),
     show,
-    idle: () => !document.querySelector('[data-mounting]'),
+    idle: () => !document.querySelector('[data-mounting], [data-drawing]'),
   };
 }
 

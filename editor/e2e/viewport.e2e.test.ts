@@ -168,29 +168,34 @@ describe('far-out overview', () => {
     await e.page.waitForFunction((far) => document.getElementById('world')!.classList.contains('lod-tiny') === far, target < 0.12);
   };
 
-  /** What is painted where: the overview bitmap's display, its pixel under each item, and whether item elements are rendered. */
+  /** What is painted where: whether the overview shows, its pixel under each item's middle, and which item elements are rendered. */
   const painted = (e: EditorPage) =>
     e.page.evaluate(() => {
-      const canvas = document.getElementById('overview-raster') as HTMLCanvasElement;
+      const layer = document.getElementById('overview-raster')!;
       const { zoom, panX, panY, items } = window.__korvoStore!.getState();
-      const box = canvas.getBoundingClientRect();
       const pixelAt = (item: { x: number; y: number }) => {
-        if (canvas.width === 0 || box.width === 0) return null;
-        const px = Math.floor(((item.x + 100) * zoom + panX - box.left) * (canvas.width / box.width));
-        const py = Math.floor(((item.y + 100) * zoom + panY - box.top) * (canvas.height / box.height));
-        return [...canvas.getContext('2d')!.getImageData(px, py, 1, 1).data];
+        const x = (item.x + 100) * zoom + panX;
+        const y = (item.y + 100) * zoom + panY;
+        const tile = document.elementsFromPoint(x, y).find((element) => element.parentElement === layer) as HTMLCanvasElement | undefined;
+        if (!tile) return [0, 0, 0, 0];
+        const box = tile.getBoundingClientRect();
+        const px = Math.floor((x - box.left) * (tile.width / box.width));
+        const py = Math.floor((y - box.top) * (tile.height / box.height));
+        return [...tile.getContext('2d')!.getImageData(px, py, 1, 1).data];
       };
+      const rendered = (id: string) => document.querySelector(`.board-item[data-id="${id}"]`)?.checkVisibility() ?? false;
       return {
-        overview: getComputedStyle(canvas).display,
+        overview: getComputedStyle(layer).display,
         pixels: Object.fromEntries(items.map((item) => [item.id, pixelAt(item)])),
-        itemsRendered: [...document.querySelectorAll('.board-item')].map((element) => element.checkVisibility()),
+        itemsRendered: items.filter((item) => !item.hidden).map((item) => rendered(item.id)),
       };
     });
+  const overviewDrawn = (e: EditorPage) => e.page.waitForFunction(() => document.querySelector('#overview-raster:not([hidden]):not([data-drawing]) > canvas') !== null);
 
-  it('draws shown items into one bitmap far out instead of painting their elements, and the reverse at 100 %', async () => {
+  it('draws shown items into overview tiles far out instead of painting their elements, and the reverse at 100 %', async () => {
     editor = await openEditor({ items: spread });
     await zoomPast(editor, 0.1);
-    await editor.page.waitForFunction(() => (document.getElementById('overview-raster') as HTMLCanvasElement).width > 0);
+    await overviewDrawn(editor);
     const far = await painted(editor);
     expect(far.overview).toBe('block');
     expect(far.itemsRendered).toEqual([false, false]);
@@ -199,19 +204,20 @@ describe('far-out overview', () => {
     expect(far.pixels.ghost).toEqual([0, 0, 0, 0]);
 
     await zoomPast(editor, 1);
+    await editor.page.waitForFunction(() => document.getElementById('overview-raster')!.hidden);
     const near = await painted(editor);
     expect(near.overview).toBe('none');
     // Back at 100 % the red card by the window is rendered again; the green one, far outside it, is not.
     expect(near.itemsRendered).toEqual([true, false]);
     await editor.store((s) => s.panBy(-2600, -1300));
-    await editor.page.waitForFunction(() => document.querySelector('[data-id="green"]')!.checkVisibility());
+    await editor.page.waitForFunction(() => document.querySelector('[data-id="green"]')?.checkVisibility());
     expect((await painted(editor)).itemsRendered).toEqual([false, true]);
   });
 
-  it('a click on an item drawn in the bitmap selects it; a click on empty space selects nothing', async () => {
+  it('a click on an item drawn in the overview selects it; a click on empty space selects nothing', async () => {
     editor = await openEditor({ items: spread });
     await zoomPast(editor, 0.1);
-    await editor.page.waitForFunction(() => (document.getElementById('overview-raster') as HTMLCanvasElement).width > 0);
+    await overviewDrawn(editor);
     const at = (id: string) => editor.store((s, which) => {
       const item = s.items.find((candidate) => candidate.id === which)!;
       return { x: (item.x + 100) * s.zoom + s.panX, y: (item.y + 100) * s.zoom + s.panY };

@@ -172,8 +172,10 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
     const heldMoved =
       state.selectedIds !== previous.selectedIds || state.editingTextId !== previous.editingTextId || state.activeConnecting !== previous.activeConnecting;
     if (state.items !== previous.items || heldMoved) return planNow();
-    if (!panMoved && !zoomMoved) return;
-    if (!planned?.area || !zoomResting(state)) return;
+    if (!zoomResting(state)) return;
+    // A new zoom at rest (a jump) asks for a new plan; a pan only once it nears the margin's edge.
+    if (zoomMoved) return planNow();
+    if (!panMoved || !planned?.area) return;
     // Re-centre the margin once the window has used up half of it.
     if (!containsRect(shrink(planned.area, planned.margin / 2), windowArea(viewOf(state)))) planNow();
   };

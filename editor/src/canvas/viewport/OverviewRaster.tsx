@@ -20,6 +20,8 @@ import { TILE_PX, tileScale, tilesOver, type TileSpot } from './overviewTiles';
 
 /** Drawing time allowed per frame; at least one tile is drawn whatever it costs. */
 const DRAW_BUDGET_MS = 6;
+/** Marks the overview layer while tiles in view wait to be drawn. */
+export const DRAWING_ATTRIBUTE = 'data-drawing';
 /** Tiles kept (a megabyte each); the least recently shown go first. */
 const KEPT_TILES = 96;
 
@@ -74,6 +76,7 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
 
   const draw = () => {
     frame = 0;
+    layer.removeAttribute(DRAWING_ATTRIBUTE);
     if (!shown) return;
     const state = store.getState();
     const view = viewOf(state);
@@ -106,7 +109,9 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
     if (!complete) request();
   };
   const request = () => {
-    if (shown && frame === 0) frame = requestAnimationFrame(draw);
+    if (!shown || frame !== 0) return;
+    frame = requestAnimationFrame(draw);
+    layer.setAttribute(DRAWING_ATTRIBUTE, '');
   };
   const check = () => {
     const view = viewOf(store.getState());
