@@ -15,9 +15,12 @@ const VIEWPORT = { width: 1200, height: 800 };
 const BOARD = mixedBoard(10_000);
 
 const mountingDone = (e: EditorPage) =>
-  e.page.waitForFunction(() => document.querySelector('[data-mounting]') === null && document.querySelector('#overview-raster[data-drawing]') === null);
+  e.page.waitForFunction(
+    () => document.querySelector('[data-mounting]') === null && document.querySelector('#overview-raster[data-drawing]') === null,
+  );
 
-const mountedIds = (e: EditorPage) => e.page.evaluate(() => [...document.querySelectorAll<HTMLElement>('#elements-container > .board-item')].map((element) => element.dataset.id!));
+const mountedIds = (e: EditorPage) =>
+  e.page.evaluate(() => [...document.querySelectorAll<HTMLElement>('#elements-container > .board-item')].map((element) => element.dataset.id!));
 
 /** Ids of the shown items whose box, widened by `bleed`, meets the window widened by `margin` px. */
 const itemsNearWindow = (e: EditorPage, margin: number, bleed: number) =>
@@ -57,19 +60,29 @@ describe('a 10,000-item board', () => {
   it('mounts only the items within the margin of the view, and draws what a pan of two screens brings in', async () => {
     editor = await openEditor({ items: BOARD }, VIEWPORT);
     await mountingDone(editor);
-    const mounted = await mountedIds(editor);
-    // The margin is the window's larger side on every side; shadows reach 80 units beyond a box.
-    expect(mounted.sort()).toEqual((await itemsNearWindow(editor, 1200, 80)).sort());
-    expect(mounted.length).toBeLessThan(400);
+    // The margin is the window's larger side on every side; shadows reach 80 units beyond a box, and
+    // a text box may grow below its stored height.
+    const expectOnlyNearWindow = async () => {
+      const mounted = new Set(await mountedIds(editor));
+      expect((await itemsNearWindow(editor, 1200, 80)).filter((id) => !mounted.has(id))).toEqual([]);
+      const allowed = new Set(await itemsNearWindow(editor, 1200, 200));
+      expect([...mounted].filter((id) => !allowed.has(id))).toEqual([]);
+      expect(mounted.size).toBeLessThan(400);
+    };
+    await expectOnlyNearWindow();
 
     await editor.store((s) => s.panBy(-2 * innerWidth, -2 * innerHeight));
     await mountingDone(editor);
-    expect((await mountedIds(editor)).sort()).toEqual((await itemsNearWindow(editor, 1200, 80)).sort());
+    await expectOnlyNearWindow();
     // Every node card and sticky note the window now shows is painted in its colour, by its left edge.
     const shown = await editor.store((s) =>
       s.items
         .filter((item) => item.kind === 'node' || item.kind === 'sticky')
-        .map((item) => ({ colour: item.kind === 'node' ? item.color! : item.bg!, x: (item.x + 8) * s.zoom + s.panX, y: (item.y + item.h! / 2) * s.zoom + s.panY }))
+        .map((item) => ({
+          colour: item.kind === 'node' ? item.color! : item.bg!,
+          x: (item.x + 8) * s.zoom + s.panX,
+          y: (item.y + item.h! / 2) * s.zoom + s.panY,
+        }))
         .filter(({ x, y }) => x >= 0 && y >= 0 && x < innerWidth && y < innerHeight),
     );
     expect(shown.length).toBeGreaterThan(4);
@@ -114,7 +127,8 @@ describe('a 10,000-item board', () => {
       observer.observe(container, { childList: true });
       const board = document.getElementById('board')!;
       const frame = () => new Promise((done) => requestAnimationFrame(done));
-      const wheel = (deltaY: number) => board.dispatchEvent(new WheelEvent('wheel', { deltaY, clientX: 600, clientY: 400, bubbles: true, cancelable: true }));
+      const wheel = (deltaY: number) =>
+        board.dispatchEvent(new WheelEvent('wheel', { deltaY, clientX: 600, clientY: 400, bubbles: true, cancelable: true }));
       let smallest = Infinity;
       let overviewShown = false;
       // One wheel step a frame: 11 steps out take the zoom under the fit of the whole board, 11 bring it back.
@@ -143,7 +157,9 @@ describe('the overview', () => {
   it('shows an image item with its own picture', async () => {
     const picture =
       'data:image/svg+xml,' +
-      encodeURIComponent('<svg xmlns="http://www.w3.org/2000/svg" width="400" height="200"><rect width="200" height="200" fill="#ff0000"/><rect x="200" width="200" height="200" fill="#0000ff"/></svg>');
+      encodeURIComponent(
+        '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="200"><rect width="200" height="200" fill="#ff0000"/><rect x="200" width="200" height="200" fill="#0000ff"/></svg>',
+      );
     const items: Item[] = [{ id: 'pic', kind: 'image', x: 0, y: 0, w: 4000, h: 2000, src: picture }];
     editor = await openEditor({ items }, VIEWPORT);
     // The picture's middle in the window's middle, then out to 6 %.
@@ -159,10 +175,13 @@ describe('the overview', () => {
     expect(await mountedIds(editor)).toEqual([]);
     // The small copy is decoded after the first drawing: the tile is drawn again with it.
     await expect
-      .poll(async () => {
-        const [red, blue] = await pixelsAt(editor, [left, right]);
-        return shows(red, [255, 0, 0]) && shows(blue, [0, 0, 255]);
-      }, { timeout: 10_000 })
+      .poll(
+        async () => {
+          const [red, blue] = await pixelsAt(editor, [left, right]);
+          return shows(red, [255, 0, 0]) && shows(blue, [0, 0, 255]);
+        },
+        { timeout: 10_000 },
+      )
       .toBe(true);
   });
 });

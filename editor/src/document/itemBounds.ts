@@ -69,7 +69,11 @@ export function boxHolds(box: Box, rotation: number | undefined, point: Point, m
  */
 export function visualBounds(item: Item): Rect | null {
   const box = drawnBox(item);
-  if (!box) return null;
+  return box && boxReach(box, item);
+}
+
+/** The world rectangle `box`, turned by the item's rotation and widened by its kind's bleed, may reach. */
+export function boxReach(box: Box, item: Item): Rect {
   // A rotated box stays within the circle through its corners.
   const radius = item.rotation ? Math.hypot(box.w, box.h) / 2 : 0;
   const bleed = kindOf(item).bleed;

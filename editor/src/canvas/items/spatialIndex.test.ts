@@ -12,10 +12,12 @@ const BOARD: Item[] = [
   // Lying flat it stays above the area; turned upright it reaches down into it.
   box('turned', 100, -820, { w: 700, h: 40, rotation: 90 }),
   box('flat', 100, -900, { w: 700, h: 40 }),
-  box('unsized', 90_000, 90_000, { w: undefined, h: undefined }),
+  box('unsized', 90_000, 90_000, { kind: 'image', w: undefined, h: undefined }),
   box('hidden', 150, 150, { hidden: true }),
   box('far', 5000, 5000),
   box('nowhere', Number.NaN, 0),
+  // Its stored height is only a minimum: 400 characters at 24 px wrap far below it.
+  box('long text', 0, 2000, { kind: 'text', w: 240, h: 60, text: 'word '.repeat(80) }),
 ];
 
 describe('spatial index', () => {
@@ -27,6 +29,7 @@ describe('spatial index', () => {
     // The 80-unit bleed of shadows counts: 'far' starts 5000, so 4930 is within reach.
     expect(ids(index, BOARD, 4900, 4900, 4930, 4930)).toEqual(['frame', 'unsized', 'far']);
     expect(ids(index, BOARD, 4900, 4900, 4910, 4910)).toEqual(['frame', 'unsized']);
+    expect(ids(index, BOARD, 0, 3000, 100, 3100)).toEqual(['frame', 'unsized', 'long text']);
   });
 
   it('re-files only what an in-place edit changed and reports the areas to redraw', () => {

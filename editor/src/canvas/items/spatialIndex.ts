@@ -3,7 +3,9 @@
 // array; when an edit replaces items in place (same ids at the same positions, as moves do) only the
 // changed items are re-filed, so a drag on a large board costs what it moves.
 
+import { boxReach, visualBounds } from '../../document/itemBounds';
 import type { Item } from '../../document/types';
+import { estimatedTextBox } from './textExtent';
 
 export interface WorldRect {
   left: number;
@@ -12,25 +14,17 @@ export interface WorldRect {
   bottom: number;
 }
 
-/** Shadows, glows and a board's title tab reach this far, in world units, outside an item's box. */
-export const ITEM_BLEED = 80;
 const CELL = 1024;
 /** Items touching more squares than this are kept on one list that every query looks through. */
 const MAX_CELLS = 64;
 const KEY_SPAN = 2 ** 22;
 
-/** The world area the item may paint: its box turned by its rotation, with the bleed; null when unknown. */
+/**
+ * The world area the item may paint (rotation and bleed included), or null when it is not known: an
+ * item without a size whose box follows its content. A text box's extent is estimated from its text.
+ */
 export function itemReach(item: Item): WorldRect | null {
-  // Without a stored size the box grows with its content, so its extent is not known here.
-  if (!item.w || !item.h) return null;
-  const { w, h } = item;
-  // A rotated box stays within the circle through its corners.
-  const radius = item.rotation ? Math.hypot(w, h) / 2 : 0;
-  const halfW = Math.max(w / 2, radius) + ITEM_BLEED;
-  const halfH = Math.max(h / 2, radius) + ITEM_BLEED;
-  const cx = item.x + w / 2;
-  const cy = item.y + h / 2;
-  return { left: cx - halfW, top: cy - halfH, right: cx + halfW, bottom: cy + halfH };
+  return visualBounds(item) ?? (item.kind === 'text' ? boxReach(estimatedTextBox(item), item) : null);
 }
 
 export function overlaps(a: WorldRect, b: WorldRect): boolean {

@@ -16,7 +16,17 @@ const ITEMS: Item[] = [
   box('selected', 9000, 0),
   box('hidden', 100, 300, { hidden: true }),
 ];
-const AT_REST = { zoom: 1, targetZoom: 1, panX: 0, panY: 0, targetPanX: 0, targetPanY: 0, selectedIds: [], editingTextId: null, activeConnecting: null };
+const AT_REST = {
+  zoom: 1,
+  targetZoom: 1,
+  panX: 0,
+  panY: 0,
+  targetPanX: 0,
+  targetPanY: 0,
+  selectedIds: [],
+  editingTextId: null,
+  activeConnecting: null,
+};
 
 let container: HTMLElement;
 let unbind: () => void;
@@ -46,7 +56,9 @@ describe('virtual mounting', () => {
 
   it('mounts what the window shows first, the margin over the following frames, and then covers the window', () => {
     // 300 items in the window, 300 more to its right within the margin.
-    const items = Array.from({ length: 600 }, (_, i) => box(`b${i}`, (i % 30) * 34 + (i >= 300 ? 1100 : 0), Math.floor((i % 300) / 30) * 70, { w: 30, h: 30 }));
+    const items = Array.from({ length: 600 }, (_, i) =>
+      box(`b${i}`, (i % 30) * 34 + (i >= 300 ? 1100 : 0), Math.floor((i % 300) / 30) * 70, { w: 30, h: 30 }),
+    );
     const { store, mount, mounted } = start({ items });
     const shown = windowArea(viewOf(store.getState()));
     expect(mounted()).toHaveLength(400);

@@ -139,7 +139,7 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
     }).length;
     arrivals = arrivalOrder(waiting, view).map((item) => item.id);
     departures = [...mounted].filter((id) => !wanted.has(id));
-    const margin = target.area ? (shown.left - target.area.left) : 0;
+    const margin = target.area ? shown.left - target.area.left : 0;
     planned = { view, area: target.area, margin };
     setCovered(covered && target.area ? intersect(covered, target.area) : null);
     cancelAnimationFrame(frame);
@@ -170,7 +170,9 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
     }
     if (zoomMoved || panMoved) coverageListeners.forEach((listener) => listener());
     const heldMoved =
-      state.selectedIds !== previous.selectedIds || state.editingTextId !== previous.editingTextId || state.activeConnecting !== previous.activeConnecting;
+      state.selectedIds !== previous.selectedIds ||
+      state.editingTextId !== previous.editingTextId ||
+      state.activeConnecting !== previous.activeConnecting;
     if (state.items !== previous.items || heldMoved) return planNow();
     if (!zoomResting(state)) return;
     // A new zoom at rest (a jump) asks for a new plan; a pan only once it nears the margin's edge.

@@ -70,7 +70,9 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, TILE_PX, TILE_PX);
     const { area, scale } = tile.spot;
-    const inside = boardIndex(items).query(area).map((i) => items[i]);
+    const inside = boardIndex(items)
+      .query(area)
+      .map((i) => items[i]);
     drawMarks(context, inside, theme, area.left, area.top, scale, (src) => pictureCopy(src, tile.redraw));
   };
 
@@ -156,7 +158,9 @@ export function OverviewRaster({ mount }: { mount: VirtualMount }) {
     const x = (event.clientX - view.panX) / view.zoom;
     const y = (event.clientY - view.panY) / view.zoom;
     const point = { x, y };
-    const item = boardIndex(editorStore.getState().items).topmostAt(x, y, (candidate) => boxHolds(drawnBox(candidate) ?? gestureBox(candidate), candidate.rotation, point));
+    const item = boardIndex(editorStore.getState().items).topmostAt(x, y, (candidate) =>
+      boxHolds(drawnBox(candidate) ?? gestureBox(candidate), candidate.rotation, point),
+    );
     if (!item) return;
     // The item takes the press; the canvas behind it must not start a marquee as well.
     event.stopPropagation();

@@ -11,7 +11,21 @@ describe('overview marks', () => {
       { id: 's', kind: 'sticky', x: 10, y: 10, bg: '#fef08a' },
       { id: 't', kind: 'text', x: 20, y: 20, w: 240, h: 60, highlight: '#fde68a' },
       { id: 'i', kind: 'image', x: 30, y: 30, w: 200, h: 125, src: 'data:image/png;base64,AAAA' },
-      { id: 'o', kind: 'shape', shape: 'oval', x: 40, y: 40, w: 400, h: 140, svgW: 200, svgH: 140, d: 'M0 0H200', stroke: '#22c55e', strokeWidth: 2.5, fill: 'none' },
+      {
+        id: 'o',
+        kind: 'shape',
+        shape: 'oval',
+        x: 40,
+        y: 40,
+        w: 400,
+        h: 140,
+        svgW: 200,
+        svgH: 140,
+        d: 'M0 0H200',
+        stroke: '#22c55e',
+        strokeWidth: 2.5,
+        fill: 'none',
+      },
       { id: 'p', kind: 'stroke', x: 50, y: 50, w: 100, h: 100, d: 'M0 0L10 10', stroke: 'none', fill: 'none' },
     ];
     const marks = items.map((item) => markFor(item, 'light'));
@@ -20,7 +34,16 @@ describe('overview marks', () => {
     expect(marks[2]).toMatchObject({ shape: 'box', w: 220, h: 220, fill: '#fef08a' });
     expect(marks[3]).toMatchObject({ shape: 'box', fill: '#fde68a' });
     expect(marks[4]).toMatchObject({ shape: 'picture', src: 'data:image/png;base64,AAAA', w: 200, h: 125 });
-    expect(marks[5]).toMatchObject({ shape: 'path', d: 'M0 0H200', scaleX: 2, scaleY: 1, fill: null, stroke: '#22c55e', strokeWidth: 2.5, strokeOpacity: 1 });
+    expect(marks[5]).toMatchObject({
+      shape: 'path',
+      d: 'M0 0H200',
+      scaleX: 2,
+      scaleY: 1,
+      fill: null,
+      stroke: '#22c55e',
+      strokeWidth: 2.5,
+      strokeOpacity: 1,
+    });
     // Nothing to paint: no mark.
     expect(marks[6]).toBeNull();
   });
