@@ -9,7 +9,7 @@ import { App } from '../../editor/src/App';
 import { CanvasRoot } from '../../editor/src/canvas/CanvasRoot';
 import '../../editor/src/styles.css';
 import { useEditorStore } from '../../editor/src/store/store';
-import { boardBounds, mixedBoard } from './boardFixture';
+import { boardBounds, mixedBoard } from './boardFixture.mjs';
 
 interface ViewDriver {
   /** Moves the view by a screen offset. */

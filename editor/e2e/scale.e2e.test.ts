@@ -2,7 +2,7 @@
 // view goes, a zoom gesture mounts nothing until it ends, and the overview shows pictures.
 
 import { afterEach, describe, expect, it } from 'vitest';
-import { mixedBoard } from '../../bench/canvas/boardFixture';
+import { mixedBoard } from '../../bench/canvas/boardFixture.mjs';
 import type { Item } from '../src/document/types';
 import { openEditor, useBrowser, type EditorPage } from './harness';
 

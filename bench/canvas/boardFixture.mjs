@@ -1,6 +1,5 @@
 // A board of `count` mixed items on a grid: cards, notes, text, shapes, strokes, images and a few frames.
-
-import type { Item } from '../../editor/src/document/types';
+// Plain JavaScript, so the benchmark page, the browser tests and the desktop driver share it.
 
 const CELL = 280;
 const PICTURE =
@@ -8,7 +7,7 @@ const PICTURE =
   encodeURIComponent('<svg xmlns="http://www.w3.org/2000/svg" width="80" height="50"><rect width="80" height="50" fill="#0e7490"/><circle cx="25" cy="20" r="10" fill="#fde68a"/></svg>');
 const COLOURS = ['#b289ef', '#ef4444', '#f97316', '#eab308', '#22c55e', '#06b6d4', '#ec4899', '#27272a'];
 
-function itemAt(i: number, x: number, y: number): Item {
+function itemAt(i, x, y) {
   const colour = COLOURS[i % COLOURS.length];
   switch (i % 10) {
     case 0:
@@ -32,9 +31,10 @@ function itemAt(i: number, x: number, y: number): Item {
   }
 }
 
-export function mixedBoard(count: number): Item[] {
+/** @param {number} count */
+export function mixedBoard(count) {
   const columns = Math.ceil(Math.sqrt(count * 1.6));
-  const items: Item[] = [];
+  const items = [];
   // One frame per hundred items, drawn under the items it surrounds.
   for (let i = 0; i < count; i++) {
     const x = (i % columns) * CELL;
@@ -46,7 +46,7 @@ export function mixedBoard(count: number): Item[] {
 }
 
 /** The bounding box of the board, in world units. */
-export function boardBounds(items: readonly Item[]) {
+export function boardBounds(items) {
   let minX = Infinity;
   let minY = Infinity;
   let maxX = -Infinity;
