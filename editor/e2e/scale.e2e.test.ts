@@ -79,15 +79,20 @@ describe('a 10,000-item board', () => {
       s.items
         .filter((item) => item.kind === 'node' || item.kind === 'sticky')
         .map((item) => ({
+          id: item.id,
           colour: item.kind === 'node' ? item.color! : item.bg!,
           x: (item.x + 8) * s.zoom + s.panX,
           y: (item.y + item.h! / 2) * s.zoom + s.panY,
         }))
-        .filter(({ x, y }) => x >= 0 && y >= 0 && x < innerWidth && y < innerHeight),
+        .filter(({ x, y }) => x >= 0 && y >= 0 && x < innerWidth && y < innerHeight)
+        // Not under the docks and bars.
+        .filter(({ x, y }) => document.elementFromPoint(x, y)?.closest('[data-korvo-chrome]') === null),
     );
-    expect(shown.length).toBeGreaterThan(4);
+    expect(shown.length).toBeGreaterThanOrEqual(3);
     const pixels = await pixelsAt(editor, shown);
-    expect(pixels.filter((pixel, i) => !shows(pixel, hex(shown[i].colour)))).toEqual([]);
+    expect(shown.filter((spot, i) => !shows(pixels[i], hex(spot.colour))).map((spot) => ({ ...spot, pixel: pixels[shown.indexOf(spot)] }))).toEqual(
+      [],
+    );
   });
 
   it('keeps an item being edited mounted, with its focus and text, while the view is far from it', async () => {

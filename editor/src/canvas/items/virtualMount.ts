@@ -204,6 +204,7 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
         window.removeEventListener('resize', onResize);
         cancelAnimationFrame(frame);
         window.clearTimeout(restTimer);
+        element.removeAttribute(MOUNTING_ATTRIBUTE);
         container = null;
       };
     },

@@ -142,6 +142,7 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
   return () => {
     unbind.forEach((dispose) => dispose());
     cancelAnimationFrame(frame);
+    layer.removeAttribute(DRAWING_ATTRIBUTE);
     for (const tile of [...tiles.values()]) drop(tile);
   };
 }
