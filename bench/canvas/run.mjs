@@ -5,6 +5,8 @@
 //
 //   cd editor && node ../bench/canvas/run.mjs [sizes, default 1000,10000,50000]
 //   ENGINE=webkit xvfb-run -a node ../bench/canvas/run.mjs ...   WebKitGTK (MiniBrowser) instead
+//   ENGINE=app xvfb-run -a node ../bench/canvas/run.mjs ...      the desktop app's own WebKitGTK webview
+//                                                               (build it first: scripts/build)
 //
 // Chromium runs headless with the frame-rate limit off, so intervals show the work of a frame and
 // not the display's pace.
@@ -48,8 +50,16 @@ await build({
 
 const server = await serveDirectory(outDir, 41500, 41599);
 const engine = process.env.ENGINE ?? 'chromium';
-const browser = engine === 'webkit' ? null : await launchChromium(['--disable-frame-rate-limit', '--disable-gpu-vsync', '--enable-precise-memory-info', '--js-flags=--expose-gc']);
+const browser = engine !== 'chromium' ? null : await launchChromium(['--disable-frame-rate-limit', '--disable-gpu-vsync', '--enable-precise-memory-info', '--js-flags=--expose-gc']);
 const { openWebKitPage } = engine === 'webkit' ? await import('./webkitPage.mjs') : {};
+const { openAppPage } = engine === 'app' ? await import('./appPage.mjs') : {};
+const openPage = async (n, mode) => {
+  if (engine === 'app') return { context: null, page: await openAppPage(VIEWPORT, n, mode) };
+  const context = browser ? await browser.newContext({ viewport: VIEWPORT }) : null;
+  const page = context ? await context.newPage() : await openWebKitPage(VIEWPORT);
+  await page.goto(`${server.url}?n=${n}&mode=${mode}`);
+  return { context, page };
+};
 
 function stats(samples) {
   const sorted = [...samples].sort((a, b) => a - b);
@@ -57,7 +67,7 @@ function stats(samples) {
   return { median: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] };
 }
 
-const ms = (value) => value.toFixed(1).padStart(6);
+const ms = (value) => (Number.isFinite(value) ? value.toFixed(1) : "-").padStart(6);
 const cell = (s) => `${ms(s.median)}/${ms(s.p95)}/${ms(s.max)}`;
 const idle = (page) => page.waitForFunction(() => window.canvasBench.idle(), null, { timeout: 300_000 });
 
@@ -67,20 +77,18 @@ console.log(`items  mode  first-draw  nodes@100%  heap-MB  ${PLACES.flatMap((p) 
 try {
   for (const n of sizes) {
     for (const mode of MODES) {
-      const context = browser ? await browser.newContext({ viewport: VIEWPORT }) : null;
-      const page = context ? await context.newPage() : await openWebKitPage(VIEWPORT);
-      await page.goto(`${server.url}?n=${n}&mode=${mode}`);
+      const { context, page } = await openPage(n, mode);
       await page.waitForFunction(() => window.canvasBench !== undefined, null, { timeout: 300_000 });
       const row = { firstDraw: await page.evaluate(() => window.canvasBench.firstRenderMs) };
       await idle(page);
       await page.waitForTimeout(500);
-      row.nodes = await page.evaluate(() => window.canvasBench.domNodes());
       row.heap = await page.evaluate(() => (globalThis.gc?.(), performance.memory ? performance.memory.usedJSHeapSize / 2 ** 20 : Number.NaN));
       const cells = [];
       for (const where of PLACES) {
         await page.evaluate((w) => window.canvasBench.show(w), where);
         await idle(page);
         await page.waitForTimeout(500);
+        if (where === '100%') row.nodes = await page.evaluate(() => window.canvasBench.domNodes());
         for (const kind of ['pan', 'zoom']) {
           cells.push(cell(stats(await page.evaluate(([k, f]) => window.canvasBench.measure(k, f), [kind, FRAMES]))));
           await idle(page);
