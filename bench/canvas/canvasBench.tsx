@@ -1,6 +1,7 @@
 // Canvas benchmark page. ?n=<items>&mode=real renders the editor's canvas with a mixed board;
-// mode=bare renders plain positioned boxes in one transformed layer, without culling: the floor to
-// compare with. The page exposes window.canvasBench for the driver script (run.mjs).
+// mode=chrome renders the whole editor (dock, bars, the mascot following the pointer, the layers
+// panel open); mode=bare renders plain positioned boxes in one transformed layer, without culling:
+// the floor to compare with. The page exposes window.canvasBench for the driver script (run.mjs).
 
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
@@ -58,7 +59,7 @@ function centredView(zoom: number) {
   return { zoom, panX: innerWidth / 2 - centre.x * zoom, panY: innerHeight / 2 - centre.y * zoom };
 }
 
-function realCanvas(): ViewDriver {
+function realCanvas(withChrome: boolean): ViewDriver {
   const store = useEditorStore;
   const show = (zoom: number) => {
     const view = centredView(zoom);
@@ -67,7 +68,8 @@ function realCanvas(): ViewDriver {
   store.getState().openPortableBoard({ items, connections: [], title: 'Benchmark', theme: 'dark' });
   // The first picture shows the board's middle, as a reopened board shows wherever it was left.
   show(1);
-  flushSync(() => createRoot(host).render(<CanvasRoot />));
+  flushSync(() => createRoot(host).render(withChrome ? <App /> : <CanvasRoot />));
+  if (withChrome) flushSync(() => screenStore.getState().togglePanel('layers'));
   return {
     pan: (dx, dy) => store.getState().panBy(dx, dy),
     // A wheel-like step: the target moves and the easing loop follows, as with a real wheel.
@@ -134,21 +136,31 @@ async function start() {
   const firstRenderMs = performance.now() - started;
   window.canvasBench = {
     firstRenderMs,
-    zoom: () => (mode === 'real' ? useEditorStore.getState().zoom : Number.NaN),
+    zoom: () => (mode === 'bare' ? Number.NaN : useEditorStore.getState().zoom),
     idle: () => driver.idle(),
     domNodes: () => document.getElementsByTagName('*').length,
     show: (where) => driver.show(where === '100%' ? 1 : where === '10%' ? 0.1 : fitZoom()),
     measure(kind, frames) {
       const cx = innerWidth / 2;
       const cy = innerHeight / 2;
+      // The pointer circles the window meanwhile, so the mascot's eyes follow it on every frame.
+      const movePointer = (f: number) =>
+        mode === 'chrome' &&
+        window.dispatchEvent(new PointerEvent('pointermove', { clientX: cx + Math.cos(f / 8) * 300, clientY: cy + Math.sin(f / 8) * 200 }));
       if (kind === 'pan') {
         // Once round a circle: each frame moves the view along its tangent.
         const step = (2 * Math.PI) / frames;
-        return frameIntervals(frames, (f) => driver.pan(-PAN_RADIUS * Math.sin(f * step) * step, PAN_RADIUS * Math.cos(f * step) * step));
+        return frameIntervals(frames, (f) => {
+          movePointer(f);
+          driver.pan(-PAN_RADIUS * Math.sin(f * step) * step, PAN_RADIUS * Math.cos(f * step) * step);
+        });
       }
       // z → 2z over the first half, back to z over the second.
       const factor = 2 ** (2 / frames);
-      return frameIntervals(frames, (f) => driver.zoom(f < frames / 2 ? factor : 1 / factor, cx, cy));
+      return frameIntervals(frames, (f) => {
+        movePointer(f);
+        driver.zoom(f < frames / 2 ? factor : 1 / factor, cx, cy);
+      });
     },
   };
 }

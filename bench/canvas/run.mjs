@@ -7,6 +7,7 @@
 //   ENGINE=webkit xvfb-run -a node ../bench/canvas/run.mjs ...   WebKitGTK (MiniBrowser) instead
 //   ENGINE=app xvfb-run -a node ../bench/canvas/run.mjs ...      the desktop app's own WebKitGTK webview
 //                                                               (build it first: scripts/build)
+//   MODES=real,chrome,bare (the default) picks the pages: bare canvas, whole editor, plain boxes
 //
 // Chromium runs headless with the frame-rate limit off, so intervals show the work of a frame and
 // not the display's pace.
@@ -28,7 +29,8 @@ const { serveDirectory } = await import(pathToFileURL(join(editorDir, 'e2e/stati
 
 const sizes = (process.argv[2] ?? '1000,10000,50000').split(',').map(Number);
 const FRAMES = Number(process.env.FRAMES ?? 120);
-const MODES = (process.env.MODES ?? 'real,bare').split(',');
+/** Pages: real (the canvas alone), chrome (the whole editor; not in the app engine), bare (plain boxes). */
+const MODES = (process.env.MODES ?? 'real,chrome,bare').split(',');
 const VIEWPORT = { width: 1600, height: 1000 };
 const PLACES = ['100%', '10%', 'fit'];
 
@@ -76,7 +78,8 @@ console.log(`items  mode  first-draw  nodes@100%  heap-MB  ${PLACES.flatMap((p) 
 
 try {
   for (const n of sizes) {
-    for (const mode of MODES) {
+    // The app always shows the whole editor: its real page is the chrome one.
+    for (const mode of engine === 'app' ? MODES.filter((m) => m !== 'chrome') : MODES) {
       const { context, page } = await openPage(n, mode);
       await page.waitForFunction(() => window.canvasBench !== undefined, null, { timeout: 300_000 });
       const row = { firstDraw: await page.evaluate(() => window.canvasBench.firstRenderMs) };
