@@ -35,5 +35,6 @@ describe.each(['dark', 'light'] as const)('the editor in the %s theme', (theme) 
 it('shows the empty-canvas hint on an empty board', async () => {
   editor = await openEditor({}, { width: 900, height: 600 });
   await editor.page.screenshot({ path: `${SHOTS}/chrome-empty.png` });
-  await expect(editor.page.getByText('Your canvas is ready')).toBeDefined();
+  expect(await editor.page.locator('.empty-hint').textContent()).toBe('Your canvas is readyPaste images, add nodes, or pick a tool below.');
+  expect(await editor.page.locator('.empty-hint').evaluate((hint) => getComputedStyle(hint).pointerEvents)).toBe('none');
 });
