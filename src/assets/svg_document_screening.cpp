@@ -135,9 +135,9 @@ private:
     std::optional<SvgRefusal> first_;
 };
 
-// Every element and attribute declaration of the document, the contents of its internal entities included: those entities
-// are walked once where they are declared, not again at each reference, so nested references cost
-// nothing extra. Walked with an explicit stack, since documents may nest deeply.
+// Every element and attribute declaration of the document, the contents of its internal entities
+// included: those are walked once where they are declared, not again at each reference, so nested
+// references cost nothing extra. Walked with an explicit stack, since documents may nest deeply.
 void visit_elements(const xmlDoc* document, Screening& screening) {
     std::vector<const xmlNode*> pending;
     for (const xmlNode* child = document->children; child != nullptr; child = child->next) pending.push_back(child);
