@@ -17,11 +17,6 @@ function asElement(target: EventTarget | null): Element | null {
   return target instanceof Node ? target.parentElement : null;
 }
 
-/** True when the event target lies inside chrome. */
-export function insideChrome(target: EventTarget | null): boolean {
-  return asElement(target)?.closest(CHROME_SELECTOR) != null;
-}
-
 /** True when the target is chrome or a form control, which the canvas never takes a press from. */
 export function insideChromeOrControl(target: EventTarget | null): boolean {
   const element = asElement(target);
