@@ -11,6 +11,7 @@ import { CanvasRoot } from '../../editor/src/canvas/CanvasRoot';
 import '../../editor/src/styles.css';
 import { useEditorStore } from '../../editor/src/store/store';
 import { boardBounds, mixedBoard } from './boardFixture.mjs';
+import { frameIntervals } from './frames';
 
 interface ViewDriver {
   /** Moves the view by a screen offset. */
@@ -107,23 +108,6 @@ function bareBoxes(): ViewDriver {
     },
     idle: () => true,
   };
-}
-
-/** Frame intervals (ms) over `frames` animation frames, calling `step` once per frame. */
-function frameIntervals(frames: number, step: (frame: number) => void): Promise<number[]> {
-  return new Promise((resolve) => {
-    const intervals: number[] = [];
-    let previous = 0;
-    let frame = 0;
-    const onFrame = (time: number) => {
-      if (previous !== 0) intervals.push(time - previous);
-      previous = time;
-      if (frame === frames) return resolve(intervals);
-      step(frame++);
-      requestAnimationFrame(onFrame);
-    };
-    requestAnimationFrame(onFrame);
-  });
 }
 
 /** Screen radius of the panned circle, in px. */

@@ -14,7 +14,7 @@ import { startMove } from '../../editor/src/canvas/selection/transformGestures';
 import { visibleSelection } from '../../editor/src/canvas/selection/selectionGeometry';
 import '../../editor/src/styles.css';
 import { useEditorStore as store } from '../../editor/src/store/store';
-import { mixedBoard } from './boardFixture';
+import { mixedBoard } from './boardFixture.mjs';
 import { frameIntervals } from './frames';
 
 type Scenario = 'pan' | 'drag' | 'marquee' | 'stroke';

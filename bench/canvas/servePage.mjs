@@ -28,9 +28,10 @@ export async function servePage(html) {
     resolve: { alias: { react: join(editorDir, 'node_modules/react'), 'react-dom': join(editorDir, 'node_modules/react-dom') } },
     build: { outDir, emptyOutDir: true, rollupOptions: { input: join(here, html) } },
   });
-  const server = await serveDirectory(outDir);
+  const server = await serveDirectory(outDir, 41400, 41499);
   const engine = process.env.ENGINE ?? 'chromium';
-  const browser = engine === 'webkit' ? null : await launchChromium();
+  // Without the frame-rate limit an interval shows the work of a frame, not the display's pace.
+  const browser = engine === 'webkit' ? null : await launchChromium(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
   const { openWebKitPage } = engine === 'webkit' ? await import('./webkitPage.mjs') : {};
   return {
     url: `${server.url}${html}`,
