@@ -16,7 +16,7 @@ export interface ViewBox {
 }
 
 /** More elements than this in one view cost more per frame than the overview does. */
-export const MOUNT_BUDGET = 1500;
+export const MOUNT_BUDGET = 800;
 /** The margin on every side, as a share of the window's larger side. */
 const MARGIN_SHARE = 1;
 /** Tighter margins tried, in order, when the full one holds more than the budget. */
