@@ -76,6 +76,15 @@ Result<UniqueFd> rotate_backups(const BoardPaths& paths) {
     return oldest;
 }
 
+// The oldest backup is about to be dropped: its pages leave the cache now (the file itself stays),
+// so that the new text's pages come from them. On a machine whose memory is full of cached files,
+// taking fresh pages for a large write otherwise means reclaiming others', which made that write
+// several times slower.
+void uncache_oldest_backup(const BoardPaths& paths) {
+    UniqueFd oldest(::open(paths.backup(kBackupCount).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (oldest.valid()) ::posix_fadvise(oldest.get(), 0, 0, POSIX_FADV_DONTNEED);
+}
+
 // Closes the file on a thread of its own, so that the caller does not wait for its blocks to be freed.
 void release_in_background(UniqueFd file) {
     if (file.valid()) std::thread([file = std::move(file)] {}).detach();
@@ -128,6 +137,7 @@ Result<SaveResult> save_board(const fs::path& board_file, const std::string& tex
 
     // On large boards the check and writing the synced temporary file take about as long as each
     // other, so they run side by side; the file is moved into place only once the check passed.
+    uncache_oldest_backup(paths);
     auto check = std::async(std::launch::async, [&text] { return check_board_header(text); });
     auto written = file_io::write_synced_file(temporary, text);
     auto checked = check.get();
