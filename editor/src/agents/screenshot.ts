@@ -6,6 +6,9 @@ import { isRecord } from '../document/boards';
 
 export const SCREENSHOT_EVENT = 'korvo-screenshot-request';
 export const MAX_SCREENSHOT_SIDE = 4096;
+// Without an asked width the picture stays within 2048 pixels a side: plenty for an agent to read
+// the board, and a quarter of the pixels to encode.
+const DEFAULT_SCREENSHOT_SIDE = 2048;
 
 export interface ScreenshotRequest {
   requestId: string;
@@ -23,13 +26,14 @@ export function parseScreenshotRequest(payload: unknown): ScreenshotRequest | nu
 }
 
 /**
- * Pixels per canvas unit for a region: the asked width over the region's, else one; either way no
- * side beyond 4096 pixels, so a sprawling board still gives a picture of bounded size.
+ * Pixels per canvas unit for a region: the asked width over the region's, else one unit a pixel
+ * within 2048 pixels a side; never a side beyond 4096 pixels, so a sprawling board still gives a
+ * picture of bounded size.
  */
 export function screenshotScale(region: { width: number; height: number }, width: number | null): number {
-  const fit = MAX_SCREENSHOT_SIDE / Math.max(region.width, region.height, 1);
-  const asked = width === null ? 1 : width / Math.max(region.width, 1);
-  return Math.min(asked, fit);
+  const longest = Math.max(region.width, region.height, 1);
+  if (width === null) return Math.min(1, DEFAULT_SCREENSHOT_SIDE / longest);
+  return Math.min(width / Math.max(region.width, 1), MAX_SCREENSHOT_SIDE / longest);
 }
 
 export interface ScreenshotDeps {
