@@ -12,6 +12,7 @@
 #include "platform/ipc_scheme.hpp"
 #include "platform/logging.hpp"
 #include "platform/main_window.hpp"
+#include "platform/page_downloads.hpp"
 #include "platform/page_scheme.hpp"
 
 namespace korvo::platform {
@@ -29,6 +30,11 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri != nullptr &&
+        is_page_blob(uri, session->config->page_origin)) {
+        webkit_policy_decision_download(decision);
+        return TRUE;
+    }
     const bool allowed = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri != nullptr &&
                          session->config->navigation_allowed(uri);
     if (allowed) {
@@ -157,6 +163,7 @@ std::expected<void, std::string> run_shell(const ShellConfig& config) {
                       state_file);
     session.view = make_view(context, config, &session);
     window.attach_view(session.view);
+    ask_where_to_save_downloads(context, window.window());
 
     GtkAppHandle app(folders, window.window(), session.view);
     commands::WorkerPool pool(std::max(4u, std::thread::hardware_concurrency()));

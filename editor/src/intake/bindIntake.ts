@@ -1,0 +1,61 @@
+// The page's image intake: pasting files or text anywhere but in a text field, and dropping image
+// files on the canvas. Files dragged over the window never replace the page.
+
+import { handleFiles, pasteText, type IntakeDeps } from './imageIntake';
+
+const TEXT_ENTRY = 'input, textarea, select, [contenteditable]:not([contenteditable="false"])';
+
+function typingInto(target: EventTarget | null): boolean {
+  const candidates = [target, document.activeElement];
+  return candidates.some((candidate) => candidate instanceof Element && candidate.closest(TEXT_ENTRY) !== null);
+}
+
+function carriesFiles(event: DragEvent): boolean {
+  return event.dataTransfer?.types.includes('Files') ?? false;
+}
+
+export interface IntakeBinding extends IntakeDeps {
+  /** True for drop targets that are not the canvas (docks, panels, dialogs). */
+  outsideCanvas: (target: EventTarget | null) => boolean;
+}
+
+export function bindImageIntake(deps: IntakeBinding): () => void {
+  const onPaste = (event: ClipboardEvent) => {
+    if (typingInto(event.target)) return;
+    const data = event.clipboardData;
+    if (!data) return;
+    const files = [...data.files];
+    if (files.length > 0) {
+      event.preventDefault();
+      void handleFiles(files, deps);
+      deps.toast('Image pasted from clipboard');
+      return;
+    }
+    const text = data.getData('text/plain');
+    if (text.trim() === '') return;
+    event.preventDefault();
+    void pasteText(text, deps);
+  };
+
+  const onDragOver = (event: DragEvent) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    if (event.dataTransfer) event.dataTransfer.dropEffect = deps.outsideCanvas(event.target) ? 'none' : 'copy';
+  };
+
+  const onDrop = (event: DragEvent) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    if (deps.outsideCanvas(event.target)) return;
+    void handleFiles([...(event.dataTransfer?.files ?? [])], deps, { x: event.clientX, y: event.clientY });
+  };
+
+  window.addEventListener('paste', onPaste);
+  window.addEventListener('dragover', onDragOver);
+  window.addEventListener('drop', onDrop);
+  return () => {
+    window.removeEventListener('paste', onPaste);
+    window.removeEventListener('dragover', onDragOver);
+    window.removeEventListener('drop', onDrop);
+  };
+}
