@@ -14,8 +14,19 @@ let editor: EditorPage;
 afterEach(async () => editor?.close());
 
 const solid = (color: string) =>
-  'data:image/svg+xml,' + encodeURIComponent(`<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10" fill="${color}"/></svg>`);
-const note = (id: string, x: number, y: number, bg: string, extra: Partial<Item> = {}): Item => ({ id, kind: 'sticky', x, y, w: 200, h: 200, text: '', bg, ...extra });
+  'data:image/svg+xml,' +
+  encodeURIComponent(`<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10" fill="${color}"/></svg>`);
+const note = (id: string, x: number, y: number, bg: string, extra: Partial<Item> = {}): Item => ({
+  id,
+  kind: 'sticky',
+  x,
+  y,
+  w: 200,
+  h: 200,
+  text: '',
+  bg,
+  ...extra,
+});
 
 // Bounding box (0, 0)–(500, 400) grown by 60: a 620 × 520 region, exported at 2× (GIF at 1×).
 const BOARD: Item[] = [
@@ -86,7 +97,11 @@ describe('export of each format, decoded back', () => {
     expect(pixelAt(png, 320, 320)).toEqual([255, 0, 0, 255]);
     const jpeg = await decodePicture(editor.page, (await exportAs('jpeg', { transparent: true })).bytes, 'image/jpeg');
     // The dialog keeps no choices between openings: this JPEG shows the window at the light theme.
-    expect(pixelAt(jpeg, 2, 2).slice(0, 3).every((channel) => channel > 240)).toBe(true);
+    expect(
+      pixelAt(jpeg, 2, 2)
+        .slice(0, 3)
+        .every((channel) => channel > 240),
+    ).toBe(true);
   });
 
   it('records a video with frames of the picture’s size', async () => {

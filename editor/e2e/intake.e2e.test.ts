@@ -49,12 +49,23 @@ function dropFiles(specs: FileSpec[], at: { x: number; y: number }) {
   );
 }
 
-const images = () => editor.store((s) => s.items.filter((item) => item.kind === 'image').map(({ x, y, w, h, src }) => ({ x, y, w, h, src: src!.slice(0, 15) })));
+const images = () =>
+  editor.store((s) => s.items.filter((item) => item.kind === 'image').map(({ x, y, w, h, src }) => ({ x, y, w, h, src: src!.slice(0, 15) })));
 
 describe('pasting text', () => {
   it.each([
-    ['a word', 'moodboard', { kind: 'text', x: -120 + 600, y: -30 + 400, w: 240, h: 60, text: 'moodboard', fontSize: 24, color: '#ffffff' }, 'Text pasted'],
-    ['a long sentence', 'x'.repeat(121), { kind: 'sticky', x: 490, y: 290, w: 220, h: 220, text: 'x'.repeat(121), bg: '#b289ef' }, 'Sticky note pasted'],
+    [
+      'a word',
+      'moodboard',
+      { kind: 'text', x: -120 + 600, y: -30 + 400, w: 240, h: 60, text: 'moodboard', fontSize: 24, color: '#ffffff' },
+      'Text pasted',
+    ],
+    [
+      'a long sentence',
+      'x'.repeat(121),
+      { kind: 'sticky', x: 490, y: 290, w: 220, h: 220, text: 'x'.repeat(121), bg: '#b289ef' },
+      'Sticky note pasted',
+    ],
     ['two lines', ' first\nsecond ', { kind: 'sticky', text: 'first\nsecond' }, 'Sticky note pasted'],
   ])('%s', async (_what, text, expected, message) => {
     editor = await openEditor();
@@ -85,7 +96,10 @@ describe('pasting text', () => {
 describe('files', () => {
   it('drops at most ten images, cascaded by 24 from the drop point, re-encoded and at their natural size', async () => {
     editor = await openEditor();
-    await dropFiles(Array.from({ length: 12 }, () => ({ w: 100, h: 60 })), { x: 300, y: 200 });
+    await dropFiles(
+      Array.from({ length: 12 }, () => ({ w: 100, h: 60 })),
+      { x: 300, y: 200 },
+    );
     await expect.poll(async () => (await images()).length).toBe(10);
     // The view is at the origin at zoom 1, so the drop point is (300, 200) on the board.
     const placed = (await images()).sort((a, b) => a.x - b.x);

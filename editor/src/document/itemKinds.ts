@@ -4,6 +4,7 @@
 // Readers ask this table instead of keeping numbers of their own, so that every part of the editor
 // agrees on an item's box.
 
+import { drawNodeCard, drawPicture, drawStickyNote, drawTextBlock, drawVectorPath, type KindDrawing } from './kindDrawings';
 import { ACCENT_COLOR, type Item, type ItemKind, type Theme } from './types';
 
 export interface Size {
@@ -79,6 +80,8 @@ export interface ItemKindEntry {
   eraserReach: EraserReach;
   /** The look on the far-out overview, or null when the item shows nothing there. */
   overview(item: Item, theme: Theme): OverviewLook | null;
+  /** How the item is drawn into exported pictures, or null when exports leave it out. */
+  exportDrawing: KindDrawing | null;
 }
 
 const FRAME_LINE: Record<Theme, string> = { dark: 'rgba(255, 255, 255, 0.2)', light: 'rgba(0, 0, 0, 0.2)' };
@@ -127,6 +130,7 @@ const entries: Record<ItemKind, ItemKindEntry> = {
   node: {
     ...PLAIN,
     label: 'Node',
+    exportDrawing: drawNodeCard,
     drawn: NODE_SIZE,
     anchor: NODE_SIZE,
     facing: NODE_SIZE,
@@ -137,6 +141,7 @@ const entries: Record<ItemKind, ItemKindEntry> = {
   sticky: {
     ...PLAIN,
     label: 'Sticky',
+    exportDrawing: drawStickyNote,
     drawn: STICKY_SIZE,
     anchor: STICKY_SIZE,
     selectionRadius: 16,
@@ -146,25 +151,28 @@ const entries: Record<ItemKind, ItemKindEntry> = {
   text: {
     ...PLAIN,
     label: 'Text',
+    exportDrawing: drawTextBlock,
     overview: (item) => ({ shape: 'box', radius: 12, fill: item.highlight ?? TEXT_DEFAULTS.highlight, outline: null }),
   },
   image: {
     ...PLAIN,
     label: 'Image',
+    exportDrawing: drawPicture,
     overview: (item) => ({ shape: 'picture', src: item.src || null, placeholder: IMAGE_TONE }),
   },
-  shape: { ...PLAIN, label: 'Shape', eraserReach: 'outline', overview: pathLook },
-  stroke: { ...PLAIN, label: 'Drawing', eraserReach: 'widened', overview: pathLook },
+  shape: { ...PLAIN, label: 'Shape', exportDrawing: drawVectorPath, eraserReach: 'outline', overview: pathLook },
+  stroke: { ...PLAIN, label: 'Drawing', exportDrawing: drawVectorPath, eraserReach: 'widened', overview: pathLook },
   board: {
     ...PLAIN,
     label: 'Board',
+    exportDrawing: null,
     selectionRadius: 24,
     overview: (_item, theme) => ({ shape: 'box', radius: 24, fill: null, outline: FRAME_LINE[theme] }),
   },
 };
 
 /** Records from disk may carry a kind this editor does not know; they draw nothing and act as boxes. */
-const UNKNOWN_KIND: ItemKindEntry = { ...entries.image, label: 'Item', overview: () => null };
+const UNKNOWN_KIND: ItemKindEntry = { ...entries.image, label: 'Item', overview: () => null, exportDrawing: null };
 
 export function kindOf(item: Pick<Item, 'kind'>): ItemKindEntry {
   return Object.hasOwn(entries, item.kind) ? entries[item.kind] : UNKNOWN_KIND;

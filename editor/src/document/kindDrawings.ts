@@ -1,10 +1,10 @@
 // How each item kind is drawn into an exported picture, in the item's own box coordinates
-// (0, 0) to (w, h). Kinds without an entry (artboards) do not appear in exports.
+// (0, 0) to (w, h). The kind table names the drawing of each kind.
 
 import { shapeLabelInk, stickyInk } from '../canvas/items/readableText';
 import { listLines } from './listLines';
 import { placeLines, UI_FAMILY, wrapText, type MeasureText, type SceneNode } from './sceneNodes';
-import { ACCENT_COLOR, type Item, type ItemKind, type Theme } from './types';
+import { ACCENT_COLOR, type Item, type Theme } from './types';
 
 export interface KindDrawingContext {
   theme: Theme;
@@ -18,7 +18,7 @@ export type KindDrawing = (item: Item, ctx: KindDrawingContext) => SceneNode[];
 const byTheme = (theme: Theme, light: string, dark: string) => (theme === 'light' ? light : dark);
 const CLOSED_SHAPES = new Set(['rect', 'circle', 'oval']);
 
-function nodeCard(item: Item, { theme, measure, w, h }: KindDrawingContext): SceneNode[] {
+export function drawNodeCard(item: Item, { theme, measure, w, h }: KindDrawingContext): SceneNode[] {
   const titleFont = { weight: 700, size: 13, family: UI_FAMILY };
   const bodyFont = { weight: 400, size: 12, family: UI_FAMILY };
   const width = w - 24;
@@ -41,13 +41,19 @@ function nodeCard(item: Item, { theme, measure, w, h }: KindDrawingContext): Sce
   ];
 }
 
-function stickyNote(item: Item, { measure, w, h }: KindDrawingContext): SceneNode[] {
+export function drawStickyNote(item: Item, { measure, w, h }: KindDrawingContext): SceneNode[] {
   const bg = item.bg || '#FFF7AE';
   const font = { weight: 500, size: 16, family: UI_FAMILY };
   return [
     { type: 'rect', x: 0, y: 0, w, h, radius: 14, fill: bg, stroke: null, lineWidth: 0 },
     // Dark notes get light ink, as on the canvas, so their text stays readable.
-    { type: 'text', lines: placeLines(wrapText(item.text ?? '', w - 28, font, measure), 14, 28, 22), font, color: stickyInk(bg).text, anchor: 'start' },
+    {
+      type: 'text',
+      lines: placeLines(wrapText(item.text ?? '', w - 28, font, measure), 14, 28, 22),
+      font,
+      color: stickyInk(bg).text,
+      anchor: 'start',
+    },
   ];
 }
 
@@ -57,7 +63,7 @@ function familyList(family: string | undefined): string {
   return name === '' ? UI_FAMILY : `"${name}", ${UI_FAMILY}`;
 }
 
-function textBlock(item: Item, { theme, measure, w }: KindDrawingContext): SceneNode[] {
+export function drawTextBlock(item: Item, { theme, measure, w }: KindDrawingContext): SceneNode[] {
   const size = item.fontSize || 24;
   const font = { weight: item.bold ? 700 : 600, size, family: familyList(item.fontFamily) };
   const width = Math.max(w, 200);
@@ -81,14 +87,14 @@ function textBlock(item: Item, { theme, measure, w }: KindDrawingContext): Scene
   return nodes;
 }
 
-function picture(item: Item, { w, h }: KindDrawingContext): SceneNode[] {
+export function drawPicture(item: Item, { w, h }: KindDrawingContext): SceneNode[] {
   return item.src ? [{ type: 'image', src: item.src, x: 0, y: 0, w, h }] : [];
 }
 
 const paint = (value: string | undefined) => (value && value !== 'none' && value !== 'transparent' ? value : null);
 
 /** The path as the canvas shows it: its own coordinates stretched onto the box. */
-function vectorPath(item: Item, ctx: KindDrawingContext): SceneNode[] {
+export function drawVectorPath(item: Item, ctx: KindDrawingContext): SceneNode[] {
   if (!item.d) return [];
   const { w, h, theme, measure } = ctx;
   const fill = paint(item.fill);
@@ -115,13 +121,3 @@ function vectorPath(item: Item, ctx: KindDrawingContext): SceneNode[] {
   }
   return nodes;
 }
-
-export const KIND_DRAWINGS: Record<ItemKind, KindDrawing | null> = {
-  node: nodeCard,
-  sticky: stickyNote,
-  text: textBlock,
-  image: picture,
-  shape: vectorPath,
-  stroke: vectorPath,
-  board: null,
-};

@@ -11,7 +11,10 @@ export function listLines(html: string): string[] | null {
     const list = entry.parentElement;
     const numbered = list?.tagName === 'OL';
     const position = list ? [...list.children].filter((child) => child.tagName === 'LI').indexOf(entry) + 1 : 1;
-    const text = (entry.textContent ?? '').replace(/\u00a0/g, ' ').replace(/\s+/g, ' ').trim();
+    const text = (entry.textContent ?? '')
+      .replace(/\u00a0/g, ' ')
+      .replace(/\s+/g, ' ')
+      .trim();
     return `${numbered ? `${position}. ` : '• '}${text}`;
   });
 }

@@ -35,9 +35,21 @@ describe('export region', () => {
   });
 
   it.each([
-    [{ x: 0, y: 0, width: 300, height: 200 }, { width: 600, height: 400 }, { width: 300, height: 200 }],
-    [{ x: 0, y: 0, width: 3200, height: 100 }, { width: 1600, height: 50 }, { width: 1600, height: 50 }],
-    [{ x: 0, y: 0, width: 0.1, height: 0.1 }, { width: 1, height: 1 }, { width: 1, height: 1 }],
+    [
+      { x: 0, y: 0, width: 300, height: 200 },
+      { width: 600, height: 400 },
+      { width: 300, height: 200 },
+    ],
+    [
+      { x: 0, y: 0, width: 3200, height: 100 },
+      { width: 1600, height: 50 },
+      { width: 1600, height: 50 },
+    ],
+    [
+      { x: 0, y: 0, width: 0.1, height: 0.1 },
+      { width: 1, height: 1 },
+      { width: 1, height: 1 },
+    ],
   ])('%j → still %j, GIF %j', (region, still, gif) => {
     expect(pixelSize(region, stillScale(region))).toEqual(still);
     expect(pixelSize(region, gifScale(region))).toEqual(gif);

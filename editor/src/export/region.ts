@@ -28,12 +28,7 @@ export function exportItemSize(item: Item): { w: number; h: number } {
  * The window's area at the target view, or (when `matchView` is off and some item is visible) the
  * visible items' bounding box grown by 60 units on every side.
  */
-export function exportRegion(
-  items: readonly Item[],
-  view: TargetView,
-  windowSize: { width: number; height: number },
-  matchView: boolean,
-): Region {
+export function exportRegion(items: readonly Item[], view: TargetView, windowSize: { width: number; height: number }, matchView: boolean): Region {
   const visible = items.filter((item) => !item.hidden);
   if (matchView || visible.length === 0) {
     return {

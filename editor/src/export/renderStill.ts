@@ -48,7 +48,14 @@ export const measureInPage: MeasureText = (text, font) => {
 export function describeBoard(board: BoardSnapshot, request: Pick<StillRequest, 'matchView' | 'transparent' | 'scaleFor'>): Scene {
   const region = exportRegion(board.items, board.view, board.windowSize, request.matchView);
   return buildScene(
-    { items: board.items, connections: board.connections, theme: board.theme, region, scale: request.scaleFor(region), transparent: request.transparent },
+    {
+      items: board.items,
+      connections: board.connections,
+      theme: board.theme,
+      region,
+      scale: request.scaleFor(region),
+      transparent: request.transparent,
+    },
     measureInPage,
   );
 }

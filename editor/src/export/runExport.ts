@@ -80,7 +80,12 @@ export async function runExport(format: ExportFormat, options: ExportOptions, de
   if (isStillFormat(format)) {
     const still = STILL_FORMATS[format];
     const transparent = options.transparent && still.mayBeTransparent;
-    const rendered = await renderStill(board, { matchView: options.matchView, transparent, scaleFor: stillScale, noContextError: 'Could not create canvas 2D context' });
+    const rendered = await renderStill(board, {
+      matchView: options.matchView,
+      transparent,
+      scaleFor: stillScale,
+      noContextError: 'Could not create canvas 2D context',
+    });
     const blob = await canvasToBlob(rendered.canvas, still.mediaType, 'quality' in still ? still.quality : undefined);
     tellSkipped(rendered.skipped, deps);
     const fileName = exportFileName(board.title, still.extension);
@@ -92,7 +97,12 @@ export async function runExport(format: ExportFormat, options: ExportOptions, de
     return deps.save(blob, fileName, still.extension);
   }
   if (format === 'svg') {
-    const rendered = await renderStill(board, { matchView: options.matchView, transparent: options.transparent, scaleFor: stillScale, noContextError: 'Could not create canvas 2D context' });
+    const rendered = await renderStill(board, {
+      matchView: options.matchView,
+      transparent: options.transparent,
+      scaleFor: stillScale,
+      noContextError: 'Could not create canvas 2D context',
+    });
     const embedded = embeddablePictures(rendered.pictures);
     tellSkipped(countSkipped(board, embedded), deps);
     const blob = new Blob([writeSvg(rendered.scene, embedded)], { type: 'image/svg+xml' });
@@ -104,7 +114,12 @@ export async function runExport(format: ExportFormat, options: ExportOptions, de
     tellSkipped(rendered.skipped, deps);
     return deps.save(blob, exportFileName(board.title, 'gif'), 'gif');
   }
-  const rendered = await renderStill(board, { matchView: options.matchView, transparent: false, scaleFor: stillScale, noContextError: 'Could not create canvas 2D context' });
+  const rendered = await renderStill(board, {
+    matchView: options.matchView,
+    transparent: false,
+    scaleFor: stillScale,
+    noContextError: 'Could not create canvas 2D context',
+  });
   tellSkipped(rendered.skipped, deps);
   const video = await recordVideo(rendered.canvas);
   return deps.save(video.blob, exportFileName(board.title, video.extension), video.extension);

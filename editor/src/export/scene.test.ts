@@ -99,10 +99,9 @@ describe('scene', () => {
 
   it('lists each picture source once', () => {
     const pic = (id: string, src: string): Item => ({ id, kind: 'image', x: 0, y: 0, w: 10, h: 10, src });
-    expect([...sceneImages(scene([pic('1', 'data:image/png;base64,AA'), pic('2', 'data:image/png;base64,AA'), pic('3', 'https://x/y.png')]).nodes)]).toEqual([
-      'data:image/png;base64,AA',
-      'https://x/y.png',
-    ]);
+    expect([
+      ...sceneImages(scene([pic('1', 'data:image/png;base64,AA'), pic('2', 'data:image/png;base64,AA'), pic('3', 'https://x/y.png')]).nodes),
+    ]).toEqual(['data:image/png;base64,AA', 'https://x/y.png']);
   });
 });
 
@@ -128,7 +127,10 @@ describe('SVG writer', () => {
   });
 
   it('sizes the document in pixels over the region in canvas units', () => {
-    const built = buildScene({ items: [], connections: [], theme: 'dark', region: { x: 0, y: 0, width: 300, height: 200 }, scale: 2, transparent: false }, measure);
+    const built = buildScene(
+      { items: [], connections: [], theme: 'dark', region: { x: 0, y: 0, width: 300, height: 200 }, scale: 2, transparent: false },
+      measure,
+    );
     const svg = new DOMParser().parseFromString(writeSvg(built, new Map()), 'image/svg+xml').documentElement;
     expect([svg.getAttribute('width'), svg.getAttribute('height'), svg.getAttribute('viewBox')]).toEqual(['600', '400', '0 0 300 200']);
   });

@@ -3,7 +3,7 @@
 
 import { drawableConnections } from '../canvas/connectionVisibility';
 import { anchorPoint, connectionCurve, fixedSide, type Anchor } from '../document/connectionGeometry';
-import { KIND_DRAWINGS } from '../document/kindDrawings';
+import { kindOf } from '../document/itemKinds';
 import { UI_FAMILY, type MeasureText, type SceneNode } from '../document/sceneNodes';
 import { ACCENT_COLOR, type Connection, type Item, type Theme } from '../document/types';
 import { exportItemSize, pixelSize, type Region } from './region';
@@ -56,15 +56,31 @@ function connectionNodes(connection: Connection, from: Item, to: Item, theme: Th
     const width = measure(label, LABEL_FONT) + 16;
     const light = theme === 'light';
     nodes.push(
-      { type: 'rect', x: curve.mid.x - width / 2, y: curve.mid.y - 10, w: width, h: 20, radius: 10, fill: light ? '#ffffff' : '#181824', stroke: color, lineWidth: 1 },
-      { type: 'text', lines: [{ text: label, x: curve.mid.x, y: curve.mid.y + 4 }], font: LABEL_FONT, color: light ? '#18181b' : '#ffffff', anchor: 'middle' },
+      {
+        type: 'rect',
+        x: curve.mid.x - width / 2,
+        y: curve.mid.y - 10,
+        w: width,
+        h: 20,
+        radius: 10,
+        fill: light ? '#ffffff' : '#181824',
+        stroke: color,
+        lineWidth: 1,
+      },
+      {
+        type: 'text',
+        lines: [{ text: label, x: curve.mid.x, y: curve.mid.y + 4 }],
+        font: LABEL_FONT,
+        color: light ? '#18181b' : '#ffffff',
+        anchor: 'middle',
+      },
     );
   }
   return nodes;
 }
 
 function itemNode(item: Item, region: Region, theme: Theme, measure: MeasureText): SceneNode | null {
-  const draw = KIND_DRAWINGS[item.kind];
+  const draw = kindOf(item).exportDrawing;
   if (!draw) return null;
   const { w, h } = exportItemSize(item);
   const children = draw(item, { theme, measure, w, h });

@@ -8,10 +8,12 @@ import type { Scene } from './scene';
 const XML_ESCAPES: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 
 /** Also drops characters XML 1.0 does not allow, which would make the whole file unreadable. */
+// Characters XML 1.0 does not allow at all, not even escaped.
+// eslint-disable-next-line no-control-regex -- matching control characters is the point
+const NOT_XML = /[\u0000-\u0008\u000b\u000c\u000e-\u001f\ufffe\uffff]/g;
+
 export function escapeXml(value: string): string {
-  return value
-    .replace(/[\u0000-\u0008\u000b\u000c\u000e-\u001f\ufffe\uffff]/g, '')
-    .replace(/[&<>"']/g, (c) => XML_ESCAPES[c]);
+  return value.replace(NOT_XML, '').replace(/[&<>"']/g, (c) => XML_ESCAPES[c]);
 }
 
 const n = (value: number) => String(Math.round(value * 1000) / 1000);
@@ -72,12 +74,16 @@ function writeNode(writer: Writer, node: SceneNode): void {
       return;
     }
     case 'line':
-      out.push(`<line${attr('x1', node.x1)}${attr('y1', node.y1)}${attr('x2', node.x2)}${attr('y2', node.y2)}${attr('stroke', node.color)}${attr('stroke-width', node.width)}/>`);
+      out.push(
+        `<line${attr('x1', node.x1)}${attr('y1', node.y1)}${attr('x2', node.x2)}${attr('y2', node.y2)}${attr('stroke', node.color)}${attr('stroke-width', node.width)}/>`,
+      );
       return;
     case 'image': {
       const href = writer.images.get(node.src);
       if (href) {
-        out.push(`<image${attr('x', node.x)}${attr('y', node.y)}${attr('width', node.w)}${attr('height', node.h)} preserveAspectRatio="none"${attr('xlink:href', href)}/>`);
+        out.push(
+          `<image${attr('x', node.x)}${attr('y', node.y)}${attr('width', node.w)}${attr('height', node.h)} preserveAspectRatio="none"${attr('xlink:href', href)}/>`,
+        );
       }
       return;
     }
@@ -90,7 +96,8 @@ export function writeSvg(scene: Scene, images: EmbeddedImages): string {
   if (scene.background) writer.out.push(`<rect width="${n(width)}" height="${n(height)}"${attr('fill', scene.background)}/>`);
   for (const node of scene.nodes) writeNode(writer, node);
   const filters = [...writer.glows].map(
-    ([color, id]) => `<filter id="${id}" x="-50%" y="-50%" width="200%" height="200%"><feDropShadow dx="0" dy="0" stdDeviation="4"${attr('flood-color', color)}/></filter>`,
+    ([color, id]) =>
+      `<filter id="${id}" x="-50%" y="-50%" width="200%" height="200%"><feDropShadow dx="0" dy="0" stdDeviation="4"${attr('flood-color', color)}/></filter>`,
   );
   return [
     '<?xml version="1.0" encoding="UTF-8"?>',

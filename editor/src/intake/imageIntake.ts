@@ -79,6 +79,16 @@ export async function pasteText(raw: string, deps: IntakeDeps): Promise<void> {
     deps.toast('Sticky note pasted');
     return;
   }
-  store.addItem({ id: newItemId(), kind: 'text', x: centre.x - 120, y: centre.y - 30, w: 240, h: 60, text: pasted.text, fontSize: 24, color: '#ffffff' });
+  store.addItem({
+    id: newItemId(),
+    kind: 'text',
+    x: centre.x - 120,
+    y: centre.y - 30,
+    w: 240,
+    h: 60,
+    text: pasted.text,
+    fontSize: 24,
+    color: '#ffffff',
+  });
   deps.toast('Text pasted');
 }

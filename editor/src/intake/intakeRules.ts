@@ -46,10 +46,7 @@ export function downscaledSize(width: number, height: number, limit = DOWNSCALE_
 const IMAGE_ADDRESS = /^https?:\/\/\S+\.(?:png|jpe?g|webp|gif|svg)(?:\?\S*)?$/i;
 const LONG_TEXT = 120;
 
-export type PastedText =
-  | { kind: 'image'; url: string }
-  | { kind: 'sticky'; text: string }
-  | { kind: 'text'; text: string };
+export type PastedText = { kind: 'image'; url: string } | { kind: 'sticky'; text: string } | { kind: 'text'; text: string };
 
 /** What a pasted plain text becomes; null for text that is empty once trimmed. */
 export function classifyPastedText(raw: string): PastedText | null {

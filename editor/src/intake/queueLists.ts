@@ -55,8 +55,7 @@ function readList<T>(access: StorageAccess, key: string, keep: (entry: unknown) 
 }
 
 const isAddress = (entry: unknown): entry is string => typeof entry === 'string' && entry !== '';
-const isNote = (entry: unknown): entry is QueueNote =>
-  typeof entry === 'object' && entry !== null && typeof (entry as QueueNote).text === 'string';
+const isNote = (entry: unknown): entry is QueueNote => typeof entry === 'object' && entry !== null && typeof (entry as QueueNote).text === 'string';
 
 export function readQueuedImages(access: StorageAccess): string[] {
   return readList(access, QUEUE_KEYS.images, isAddress);
