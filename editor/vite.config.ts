@@ -19,6 +19,10 @@ export default defineConfig({
       },
     },
   },
+  worker: {
+    format: 'es',
+    rollupOptions: { output: { entryFileNames: 'assets/[name].js' } },
+  },
   server: { port: 5173, strictPort: true },
   test: {
     environment: 'jsdom',

@@ -4,6 +4,7 @@
 // string back, or an empty string for a file that could not be read.
 
 import { downscaledSize } from './intakeRules';
+import { downscaleInWorker } from './workerDownscale';
 
 const QUALITY = 0.9;
 /** Small sources already within the size limit are kept as they are. */
@@ -95,6 +96,8 @@ export async function downscaleImage(source: Blob | string): Promise<string> {
     return reencode(image, async () => source);
   }
   if (source.type === 'image/svg+xml') return readAsDataUrl(source);
+  const inWorker = await downscaleInWorker(source);
+  if (inWorker !== null) return inWorker;
   const picture = await decodeFile(source);
   if (!picture) return '';
   // A file is always re-encoded, so no original bytes enter the board file.

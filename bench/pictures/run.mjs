@@ -1,0 +1,84 @@
+// Measures pictures in and out of the editor, in Chromium or WebKitGTK:
+//  - exporting a 1600-pixel PNG of a 2,000-item board holding 50 photos (render, encode, and the
+//    hand-over to the native writer as a data URL), five runs;
+//  - ten 24-megapixel JPEGs taken in at once: time until all ten are items, the frames meanwhile,
+//    and the peak resident memory of the browser's processes.
+//
+//   cd editor && node ../bench/pictures/run.mjs
+//   ENGINE=webkit xvfb-run -a node ../bench/pictures/run.mjs     WebKitGTK (MiniBrowser)
+
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const editorDir = resolve(here, '../../editor');
+const require = createRequire(join(editorDir, 'package.json'));
+const load = (name) => import(pathToFileURL(require.resolve(name)).href);
+const { build } = await load('vite');
+const { launchChromium } = await import(pathToFileURL(join(editorDir, 'e2e/browser.mjs')).href);
+const { serveDirectory } = await import(pathToFileURL(join(editorDir, 'e2e/staticServer.mjs')).href);
+
+const RUNS = Number(process.env.RUNS ?? 5);
+const outDir = mkdtempSync(join(tmpdir(), 'korvo-pictures-bench-'));
+await build({ configFile: false, root: here, logLevel: 'warn', mode: 'production', build: { outDir, emptyOutDir: true } });
+
+const server = await serveDirectory(outDir);
+const engine = process.env.ENGINE ?? 'chromium';
+const browser = engine === 'webkit' ? null : await launchChromium();
+const { openWebKitPage } = engine === 'webkit' ? await import('../canvas/webkitPage.mjs') : {};
+const PROCESS_NAMES = engine === 'webkit' ? ['WebKitWebProcess', 'MiniBrowser', 'WebKitNetworkProcess', 'WebKitGPUProcess'] : ['chromium', 'chrome'];
+
+/** Resident memory in MiB of every process of the browser (this machine runs no other such browser for the run). */
+function browserRss() {
+  const out = execFileSync('ps', ['-eo', 'rss=,comm='], { encoding: 'utf8' });
+  let kib = 0;
+  for (const line of out.split('\n')) {
+    const [rss, ...name] = line.trim().split(/\s+/);
+    if (PROCESS_NAMES.some((n) => name.join(' ').startsWith(n))) kib += Number(rss);
+  }
+  return kib / 1024;
+}
+
+function stats(samples) {
+  const sorted = [...samples].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return { median: at(0.5), p95: at(0.95), max: sorted.at(-1) };
+}
+const f = (v) => v.toFixed(0);
+
+try {
+  const viewport = { width: 1280, height: 800 };
+  const context = browser ? await browser.newContext({ viewport }) : null;
+  const page = context ? await context.newPage() : await openWebKitPage(viewport);
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.picturesBench !== undefined, null, { timeout: 60_000 });
+
+  await page.evaluate(() => window.picturesBench.prepareBoard(2000, 50));
+  const runs = [];
+  for (let i = 0; i < RUNS; i++) runs.push(await page.evaluate(() => window.picturesBench.exportPng()));
+  const r = (key) => stats(runs.map((run) => run[key]));
+  console.log(`${engine}: PNG export of 2,000 items with 50 photos, ${runs[0].width}×${runs[0].height}, ${(runs[0].bytes / 1048576).toFixed(1)} MiB; ms as median / p95 / max over ${RUNS} runs`);
+  for (const key of ['renderMs', 'encodeMs', 'handOverMs']) console.log(`  ${key.padEnd(11)} ${f(r(key).median)} / ${f(r(key).p95)} / ${f(r(key).max)}`);
+  const totals = stats(runs.map((run) => run.renderMs + run.encodeMs + run.handOverMs));
+  console.log(`  total       ${f(totals.median)} / ${f(totals.p95)} / ${f(totals.max)}`);
+
+  await page.evaluate(() => window.picturesBench.preparePhotos(10, 6000, 4000));
+  const baseline = browserRss();
+  let peak = baseline;
+  const sampler = setInterval(() => (peak = Math.max(peak, browserRss())), 50);
+  const intake = await page.evaluate(() => window.picturesBench.intake());
+  clearInterval(sampler);
+  const frames = stats(intake.frames);
+  console.log(`${engine}: ten 6000×4000 JPEGs taken in at once: ${f(intake.totalMs)} ms until all ten are items`);
+  console.log(`  frames ${intake.frames.length}: median ${f(frames.median)} ms, p95 ${f(frames.p95)} ms, longest ${f(frames.max)} ms`);
+  console.log(`  browser resident memory: ${f(baseline)} MiB before, peak ${f(peak)} MiB (+${f(peak - baseline)} MiB)`);
+  await (context ?? page).close();
+} finally {
+  await browser?.close();
+  await server.close();
+  rmSync(outDir, { recursive: true, force: true });
+}
