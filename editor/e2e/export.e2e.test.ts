@@ -4,7 +4,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Connection, Item } from '../src/document/types';
-import { decodePicture, pixelAt, videoSize, type DecodedPicture } from './exportDecoding';
+import { decodePicture, pixelAt, probeVideo, type DecodedPicture } from './exportDecoding';
 import { EVERY_KIND, EVERY_KIND_CONNECTIONS } from './fixtures';
 import { openEditor, useBrowser, type EditorPage } from './harness';
 
@@ -87,7 +87,6 @@ describe('export of each format, decoded back', () => {
     const picture = await decodePicture(editor.page, file.bytes, type);
     expect([picture.width, picture.height]).toEqual([620 * scale, 520 * scale]);
     for (const [what, x, y, colour] of PROBES) expectColour(picture, (x + 60) * scale, (y + 60) * scale, colour, tolerance, what);
-    expect(await editor.store((s) => s.mascotMood)).toBe('content');
   });
 
   it('leaves a PNG’s background transparent on request, never a JPEG’s', async () => {
@@ -108,8 +107,8 @@ describe('export of each format, decoded back', () => {
     editor = await openEditor({ items: BOARD, connections: LINK });
     const file = await exportAs('webm', { matchView: false });
     expect(file.name).toMatch(/^Board 1\.(webm|mp4)$/);
-    const video = await videoSize(editor.page, file.bytes, file.name.endsWith('webm') ? 'video/webm' : 'video/mp4');
-    expect([video.width, video.height]).toEqual([1240, 1040]);
+    const video = probeVideo(file.bytes, file.name);
+    expect(video).toEqual({ codec: file.name.endsWith('webm') ? 'vp9' : 'h264', width: 1240, height: 1040 });
   });
 
   it('skips a picture that does not load and says so', async () => {

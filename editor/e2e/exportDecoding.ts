@@ -1,52 +1,55 @@
-// Reading exported files back in the browser itself: pixels of pictures, the size of a video.
+// Reading exported files back: pictures decoded by the browser, videos by ffprobe.
 
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 
 export interface DecodedPicture {
   width: number;
   height: number;
-  rgba: number[];
+  rgba: Buffer;
 }
 
 /** RGBA at (x, y). */
 export function pixelAt(picture: DecodedPicture, x: number, y: number): number[] {
   const at = (y * picture.width + x) * 4;
-  return picture.rgba.slice(at, at + 4);
+  return [...picture.rgba.subarray(at, at + 4)];
 }
 
-/** Every pixel of a picture file, as RGBA bytes. */
-export function decodePicture(page: Page, bytes: Buffer, type: string): Promise<DecodedPicture> {
-  return page.evaluate(
+/** Decodes a picture file in the page; every pixel comes back as RGBA bytes. */
+export async function decodePicture(page: Page, bytes: Buffer, type: string): Promise<DecodedPicture> {
+  const decoded = await page.evaluate(
     async ({ base64, type }) => {
-      const binary = atob(base64);
-      const data = new Uint8Array(binary.length);
-      for (let i = 0; i < binary.length; i++) data[i] = binary.charCodeAt(i);
+      const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
       const bitmap = await createImageBitmap(new Blob([data], { type }));
       const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
       const ctx = canvas.getContext('2d')!;
       ctx.drawImage(bitmap, 0, 0);
-      return { width: bitmap.width, height: bitmap.height, rgba: [...ctx.getImageData(0, 0, bitmap.width, bitmap.height).data] };
+      const pixels = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      // Back as Base64: a plain array of millions of numbers is slow to hand over.
+      const reader = new FileReader();
+      const dataUrl = await new Promise<string>((resolve) => {
+        reader.onload = () => resolve(String(reader.result));
+        reader.readAsDataURL(new Blob([pixels]));
+      });
+      return { width: bitmap.width, height: bitmap.height, base64: dataUrl.slice(dataUrl.indexOf(',') + 1) };
     },
     { base64: bytes.toString('base64'), type },
   );
+  return { width: decoded.width, height: decoded.height, rgba: Buffer.from(decoded.base64, 'base64') };
 }
 
-/** The frame size of a video file, as the page's video element reads it. */
-export function videoSize(page: Page, bytes: Buffer, type: string): Promise<{ width: number; height: number; duration: number }> {
-  return page.evaluate(
-    async ({ base64, type }) => {
-      const binary = atob(base64);
-      const data = new Uint8Array(binary.length);
-      for (let i = 0; i < binary.length; i++) data[i] = binary.charCodeAt(i);
-      const video = document.createElement('video');
-      video.muted = true;
-      video.src = URL.createObjectURL(new Blob([data], { type }));
-      await new Promise((resolve, reject) => {
-        video.onloadedmetadata = resolve;
-        video.onerror = () => reject(new Error('the video does not load'));
-      });
-      return { width: video.videoWidth, height: video.videoHeight, duration: video.duration };
-    },
-    { base64: bytes.toString('base64'), type },
+/** The codec and frame size of a video file's first video stream, as ffprobe reads them. */
+export function probeVideo(bytes: Buffer, name: string): { codec: string; width: number; height: number } {
+  const path = join(mkdtempSync(join(tmpdir(), 'korvo-video-')), name);
+  writeFileSync(path, bytes);
+  const out = execFileSync(
+    'ffprobe',
+    ['-v', 'error', '-select_streams', 'v:0', '-show_entries', 'stream=codec_name,width,height', '-of', 'json', path],
+    { encoding: 'utf8' },
   );
+  const [stream] = JSON.parse(out).streams;
+  return { codec: stream.codec_name, width: stream.width, height: stream.height };
 }

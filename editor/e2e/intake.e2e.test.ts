@@ -85,7 +85,7 @@ describe('pasting text', () => {
   });
 
   it('leaves a paste into a text field alone', async () => {
-    editor = await openEditor({ items: [{ id: 't', kind: 'text', x: 0, y: 0, w: 240, h: 60, text: 'hi' }] });
+    editor = await openEditor({ items: [{ id: 't', kind: 'text', x: 400, y: 300, w: 240, h: 60, text: 'hi' }] });
     await editor.page.dblclick('[data-id="t"]');
     await editor.page.waitForFunction(() => document.activeElement?.getAttribute('contenteditable') === 'true');
     await pasteText('pasted');

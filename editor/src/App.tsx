@@ -1,6 +1,8 @@
 // The editor's screen: the canvas with its layers, and the interface chrome around it.
 
 import { useEffect } from 'react';
+import { bindImageIntake } from './intake/bindIntake';
+import { pageIntakeDeps } from './intake/pageIntake';
 import { pageActionContext } from './actions/context';
 import { showToast } from './actions/toast';
 import { CanvasRoot } from './canvas/CanvasRoot';
@@ -18,6 +20,8 @@ import { BoardStatus } from './ui/BoardStatus';
 import { CanvasCursor } from './ui/cursors/canvasCursor';
 import { routeCanvasDoubleClick, routeCanvasMouseDown } from './ui/canvasPresses';
 import { DialogHost } from './ui/dialogs/DialogHost';
+import { ExportDialog } from './ui/exportDialog/ExportDialog';
+import { QueuePanel } from './ui/queuePanel/QueuePanel';
 import { Dock } from './ui/dock/Dock';
 import { EmptyHint } from './ui/EmptyHint';
 import { ExtensionDialog } from './ui/extensionDialog/ExtensionDialog';
@@ -44,11 +48,11 @@ function Chrome({ loaded }: AppProps) {
       <TopBars mascot={<Mascot />} timer={<FocusTimer />} />
       <AnnouncementBar />
       <Dock />
-      <SidePanels />
+      <SidePanels queue={<QueuePanel />} />
       <TextToolbar />
       <ExitPresentButton />
       <Toast />
-      <DialogHost dialogs={{ extension: ExtensionDialog }} />
+      <DialogHost dialogs={{ extension: ExtensionDialog, export: ExportDialog }} />
       <BoardStatus loaded={loaded} />
     </>
   );
@@ -59,6 +63,7 @@ const canvasGestures = { marquee: startMarquee, erase: startErasing };
 
 export function App({ loaded }: AppProps) {
   useEffect(() => bindShortcuts(pageActionContext), []);
+  useEffect(() => bindImageIntake(pageIntakeDeps), []);
   return (
     <CanvasErrorBoundary>
       <ItemGesturesContext.Provider value={itemGestures}>

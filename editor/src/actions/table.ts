@@ -1,15 +1,15 @@
 // The one table of editor actions. Order matters for keys: the first entry whose binding matches
-// a key press (and that is enabled) takes it. A feature adds its own group of entries here; the
-// dock shows "image.upload" (key I) once image intake adds it.
+// a key press (and that is enabled) takes it. A feature adds its own group of entries here.
 
 import { boardMenuActions } from './boardMenuActions';
 import { editActions } from './editActions';
+import { imageActions } from './imageActions';
 import { matchesBinding, type KeyInput } from './keys';
 import { toolActions } from './toolActions';
 import type { ActionContext, ActionSource, EditorAction } from './types';
 import { viewActions } from './viewActions';
 
-export const actionTable: readonly EditorAction[] = [...editActions, ...toolActions, ...boardMenuActions, ...viewActions];
+export const actionTable: readonly EditorAction[] = [...editActions, ...toolActions, ...imageActions, ...boardMenuActions, ...viewActions];
 
 const byId = new Map(actionTable.map((action) => [action.id, action]));
 if (byId.size !== actionTable.length) throw new Error('Two editor actions share an id');

@@ -1,6 +1,6 @@
-// A short video of the still picture: 1.5 s at 30 frames a second, 8 Mbit/s. The webview's media
-// recorder is used where it offers a format; where it offers none (WebKitGTK has no WebM
-// recorder), the frames are encoded as VP9 with the video encoder API and put in a WebM file.
+// A short video of the still picture: 1.5 s at 30 frames a second, 8 Mbit/s, as VP9 in a WebM
+// file, encoded frame by frame with the webview's video encoder API (WebKitGTK's media recorder
+// offers no WebM at all). Webviews without that API record the picture with their media recorder.
 
 const FRAME_RATE = 30;
 const DURATION_MS = 1500;
@@ -69,7 +69,8 @@ function record(canvas: HTMLCanvasElement, still: CanvasImageSource, type: Recor
       resolve({ blob: new Blob(chunks, { type: type.mimeType }), extension: type.extension });
     };
     redraw();
-    recorder.start();
+    // Regular slices: some recorders hand over nothing but the header when asked only at the end.
+    recorder.start(250);
     setTimeout(() => recorder.stop(), DURATION_MS);
   });
 }
@@ -108,8 +109,11 @@ export async function recordVideo(still: HTMLImageElement | HTMLCanvasElement): 
   const ctx = canvas.getContext('2d');
   if (!ctx) throw new Error('Could not create canvas 2D context');
   ctx.drawImage(still, 0, 0);
-  const type = canCapture(canvas) ? recorderType() : null;
-  if (type) return record(canvas, still, type);
+  // The video encoder gets every frame and is waited for; a recorder captures in real time and,
+  // on a busy machine, can stop before its encoder has delivered a single frame.
   if (await canEncodeVp9(canvas.width, canvas.height)) return encodeVp9(canvas);
-  throw new Error(canCapture(canvas) ? VIDEO_FORMAT_UNSUPPORTED : VIDEO_UNSUPPORTED);
+  if (!canCapture(canvas)) throw new Error(VIDEO_UNSUPPORTED);
+  const type = recorderType();
+  if (!type) throw new Error(VIDEO_FORMAT_UNSUPPORTED);
+  return record(canvas, still, type);
 }

@@ -1,14 +1,8 @@
 // The page's image intake: pasting files or text anywhere but in a text field, and dropping image
 // files on the canvas. Files dragged over the window never replace the page.
 
+import { typingInto } from '../chromeMark';
 import { handleFiles, pasteText, type IntakeDeps } from './imageIntake';
-
-const TEXT_ENTRY = 'input, textarea, select, [contenteditable]:not([contenteditable="false"])';
-
-function typingInto(target: EventTarget | null): boolean {
-  const candidates = [target, document.activeElement];
-  return candidates.some((candidate) => candidate instanceof Element && candidate.closest(TEXT_ENTRY) !== null);
-}
 
 function carriesFiles(event: DragEvent): boolean {
   return event.dataTransfer?.types.includes('Files') ?? false;

@@ -7,6 +7,8 @@ const OWN_HOST = 'localhost';
 export function isAllowedNavigation(address: string, origin: string): boolean {
   if (address === '') return false;
   if (address.startsWith('#')) return true;
+  // A file the page itself hands over (an export's download link); the desktop app saves it where the user chooses.
+  if (address.startsWith(`blob:${origin}/`)) return true;
   let url: URL;
   try {
     url = new URL(address, origin);

@@ -18,6 +18,8 @@ describe('navigation rule', () => {
     ['file:///etc/passwd', false],
     ['mailto:a@b.c', false],
     ['http://[bad', false],
+    ['blob:korvo://localhost/5f0c1e2a-0000-4000-8000-000000000000', true],
+    ['blob:https://example.org/5f0c1e2a-0000-4000-8000-000000000000', false],
   ])('%s → %s', (address, allowed) => {
     expect(isAllowedNavigation(address, 'korvo://localhost')).toBe(allowed);
   });
