@@ -2,7 +2,7 @@
 // pictures, and hand the file to the user.
 
 import { invoke, isNative, saveDialog } from '../bridge';
-import { saveFile } from '../store/fileSave';
+import { downloadInPage, saveFile } from '../store/fileSave';
 import { useEditorStore } from '../store/store';
 import { encodeBase64 } from './base64';
 import { canvasToBlob, encodedAs } from './encodeRaster';
@@ -24,6 +24,8 @@ export interface ExportDeps {
   snapshot: () => BoardSnapshot;
   /** Resolves to false when the user cancelled the save dialog. */
   save: (blob: Blob, fileName: string, extension: string) => Promise<boolean>;
+  /** Offers a file as a page download (in the desktop app, its own save dialog asks where). */
+  download: (blob: Blob, fileName: string) => void;
   alert: (message: string) => void;
   /** Writes pixels the webview could not encode through the native encoder; null without one. */
   nativeStill: ((canvas: HTMLCanvasElement, format: 'webp', fileName: string) => Promise<boolean>) | null;
@@ -64,6 +66,7 @@ async function nativeStill(canvas: HTMLCanvasElement, format: 'webp', fileName: 
 export const pageExportDeps: ExportDeps = {
   snapshot: boardSnapshot,
   save: (blob, fileName, extension) => saveFile(blob, fileName, extension),
+  download: downloadInPage,
   alert: (message) => window.alert(message),
   get nativeStill() {
     return isNative() ? nativeStill : null;
@@ -122,5 +125,7 @@ export async function runExport(format: ExportFormat, options: ExportOptions, de
   });
   tellSkipped(rendered.skipped, deps);
   const video = await recordVideo(rendered.canvas);
-  return deps.save(video.blob, exportFileName(board.title, video.extension), video.extension);
+  // The native writer takes no video files: going through its save dialog would only ask twice.
+  deps.download(video.blob, exportFileName(board.title, video.extension));
+  return true;
 }

@@ -10,7 +10,7 @@ export interface FileSaveDeps {
   download: (blob: Blob, fileName: string) => void;
 }
 
-function downloadInPage(blob: Blob, fileName: string): void {
+export function downloadInPage(blob: Blob, fileName: string): void {
   const url = URL.createObjectURL(blob);
   const link = document.createElement('a');
   link.href = url;
