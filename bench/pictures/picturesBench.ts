@@ -1,7 +1,7 @@
 // Picture benchmark page: exporting a large board as PNG, and taking in ten large photos at once.
 // The page exposes window.picturesBench for the driver script (run.mjs).
 
-import { mixedBoard } from '../canvas/boardFixture';
+import { mixedBoard } from '../canvas/boardFixture.mjs';
 import type { Item } from '../../editor/src/document/types';
 import { canvasToBlob } from '../../editor/src/export/encodeRaster';
 import { stillScale } from '../../editor/src/export/region';

@@ -13,22 +13,47 @@ export interface IntakeBinding extends IntakeDeps {
   outsideCanvas: (target: EventTarget | null) => boolean;
 }
 
+/**
+ * Pictures on the system clipboard read through the clipboard API. Some webviews (WebKitGTK) hand
+ * a paste event nothing for a copied picture, though the clipboard holds one.
+ */
+async function clipboardPictures(): Promise<File[]> {
+  if (typeof navigator === 'undefined' || typeof navigator.clipboard?.read !== 'function') return [];
+  try {
+    const files: File[] = [];
+    for (const entry of await navigator.clipboard.read()) {
+      const type = entry.types.find((candidate) => candidate.startsWith('image/'));
+      if (type) files.push(new File([await entry.getType(type)], 'pasted', { type }));
+    }
+    return files;
+  } catch {
+    return [];
+  }
+}
+
 export function bindImageIntake(deps: IntakeBinding): () => void {
+  const pasteFiles = (files: File[]) => {
+    void handleFiles(files, deps);
+    deps.toast('Image pasted from clipboard');
+  };
+
   const onPaste = (event: ClipboardEvent) => {
     if (typingInto(event.target)) return;
     const data = event.clipboardData;
-    if (!data) return;
-    const files = [...data.files];
+    const files = data ? [...data.files] : [];
     if (files.length > 0) {
       event.preventDefault();
-      void handleFiles(files, deps);
-      deps.toast('Image pasted from clipboard');
+      pasteFiles(files);
       return;
     }
-    const text = data.getData('text/plain');
-    if (text.trim() === '') return;
-    event.preventDefault();
-    void pasteText(text, deps);
+    const text = data?.getData('text/plain') ?? '';
+    if (text.trim() !== '') {
+      event.preventDefault();
+      void pasteText(text, deps);
+      return;
+    }
+    if (data && data.types.length > 0) return;
+    void clipboardPictures().then((pictures) => pictures.length > 0 && pasteFiles(pictures));
   };
 
   const onDragOver = (event: DragEvent) => {

@@ -1,7 +1,7 @@
 // The intake as the page uses it: the editor store, the command bridge, the toast and the window.
 
 import { showToast } from '../actions/toast';
-import { insideChrome } from '../chromeMark';
+import { insideChromeOrControl } from '../chromeMark';
 import { invoke, isNative } from '../bridge';
 import { useEditorStore } from '../store/store';
 import type { IntakeBinding } from './bindIntake';
@@ -12,5 +12,5 @@ export const pageIntakeDeps: IntakeBinding = {
   isNative,
   invoke,
   windowSize: () => ({ width: window.innerWidth, height: window.innerHeight }),
-  outsideCanvas: insideChrome,
+  outsideCanvas: insideChromeOrControl,
 };
