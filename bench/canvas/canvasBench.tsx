@@ -66,7 +66,9 @@ function realCanvas(withChrome: boolean): ViewDriver {
     const view = centredView(zoom);
     store.setState({ ...view, targetZoom: view.zoom, targetPanX: view.panX, targetPanY: view.panY });
   };
-  store.getState().openPortableBoard({ items, connections: [], title: 'Benchmark', theme: 'dark' });
+  // The board goes straight into the store: opening a file also writes the local mirror, which is
+  // the store's cost, not the canvas's (about a second at 10,000 items).
+  store.setState({ items, connections: [], theme: 'dark', selectedIds: [], editingTextId: null });
   // The first picture shows the board's middle, as a reopened board shows wherever it was left.
   show(1);
   flushSync(() => createRoot(host).render(withChrome ? <App /> : <CanvasRoot />));

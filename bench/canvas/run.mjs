@@ -8,6 +8,7 @@
 //   ENGINE=app xvfb-run -a node ../bench/canvas/run.mjs ...      the desktop app's own WebKitGTK webview
 //                                                               (build it first: scripts/build)
 //   MODES=real,chrome,bare (the default) picks the pages: bare canvas, whole editor, plain boxes
+//   PLACES=100%,10%,fit (the default) picks the views measured
 //
 // Chromium runs headless with the frame-rate limit off, so intervals show the work of a frame and
 // not the display's pace.
@@ -32,7 +33,7 @@ const FRAMES = Number(process.env.FRAMES ?? 120);
 /** Pages: real (the canvas alone), chrome (the whole editor; not in the app engine), bare (plain boxes). */
 const MODES = (process.env.MODES ?? 'real,chrome,bare').split(',');
 const VIEWPORT = { width: 1600, height: 1000 };
-const PLACES = ['100%', '10%', 'fit'];
+const PLACES = (process.env.PLACES ?? '100%,10%,fit').split(',');
 
 const outDir = mkdtempSync(join(tmpdir(), 'korvo-canvas-bench-'));
 await build({

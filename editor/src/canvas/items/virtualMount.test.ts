@@ -51,6 +51,9 @@ function start(state: Partial<EditorStore>) {
 describe('virtual mounting', () => {
   it('mounts the items within the margin and those being edited or selected, never hidden ones', () => {
     const { mounted } = start({ items: ITEMS, editingTextId: 'editing:title', selectedIds: ['selected', 'hidden'] });
+    // The first picture holds only what the window shows; the rest follows on the next frame.
+    expect(mounted()).toEqual(['inView']);
+    vi.advanceTimersToNextFrame();
     expect(mounted()).toEqual(['editing', 'inMargin', 'inView', 'selected']);
   });
 
@@ -61,20 +64,23 @@ describe('virtual mounting', () => {
     );
     const { store, mount, mounted } = start({ items });
     const shown = windowArea(viewOf(store.getState()));
-    expect(mounted()).toHaveLength(400);
+    // The window's 300, and the first column of the margin, whose shadows reach into the window.
+    expect(mounted()).toHaveLength(310);
     expect(items.slice(0, 300).every((item) => mount.getSnapshot().has(item.id))).toBe(true);
     expect(mount.covers(shown)).toBe(true);
     expect(container.hasAttribute('data-mounting')).toBe(true);
     vi.advanceTimersToNextFrame();
-    expect(mounted()).toHaveLength(440);
-    for (let frame = 0; frame < 5; frame++) vi.advanceTimersToNextFrame();
+    expect(mounted()).toHaveLength(350);
+    for (let frame = 0; frame < 7; frame++) vi.advanceTimersToNextFrame();
     expect(mounted()).toHaveLength(600);
     expect(container.hasAttribute('data-mounting')).toBe(false);
   });
 
-  it('changes nothing while the zoom moves, and re-decides once it has rested', () => {
+  it('changes nothing while the zoom moves, not even what was waiting, and re-decides once it has rested', () => {
     const { store, mount, mounted } = start({ items: ITEMS });
+    // 'inMargin' waits for the next frame when the gesture begins.
     const before = mounted();
+    expect(before).toEqual(['inView']);
     // Easing out towards 30 %: the window now reaches 'beyond', but nothing mounts mid-gesture.
     store.set({ zoom: 0.6, targetZoom: 0.3 });
     store.set({ zoom: 0.3, panX: -10 });

@@ -16,8 +16,6 @@ import { containsRect, itemReach, overlaps, type WorldRect } from './spatialInde
 
 /** Items mounted per frame after the first picture; each costs a style, layout and paint pass. */
 const MOUNT_SLICE = 40;
-/** The first picture of a view mounts this many at once, enough for what a window usually shows. */
-const FIRST_SLICE = 400;
 const UNMOUNT_SLICE = 300;
 /** The zoom counts as at rest this long after its last change. */
 const ZOOM_REST_MS = 200;
@@ -98,6 +96,8 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
     coverageListeners.forEach((listener) => listener());
   };
 
+  const zoomResting = (state: EditorStore) => state.zoom === state.targetZoom && performance.now() - zoomMovedAt >= ZOOM_REST_MS;
+  // While the zoom moves, waiting items stay waiting: the plan is made again once it rests.
   const step = (limit: number) => {
     frame = 0;
     const adding = arrivals.splice(0, limit);
@@ -116,11 +116,14 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
     }
     const busy = arrivals.length > 0 || departures.length > 0;
     container?.toggleAttribute(MOUNTING_ATTRIBUTE, busy);
-    if (busy) frame = requestAnimationFrame(() => step(MOUNT_SLICE));
+    if (busy) frame = requestAnimationFrame(() => (zoomResting(store.getState()) ? step(MOUNT_SLICE) : (frame = 0)));
   };
 
-  /** Re-decides what is mounted for `view` (the current one unless the zoom is still moving). */
-  const plan = (view: ViewBox, firstSlice: number) => {
+  /**
+   * Re-decides what is mounted for `view` (the current one unless the zoom is still moving). The first
+   * slice is `firstSlice` items, or all that the window shows when it is null.
+   */
+  const plan = (view: ViewBox, firstSlice: number | null) => {
     const state = store.getState();
     const { items } = state;
     const target = mountTarget(view, boardIndex(items));
@@ -143,11 +146,10 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
     planned = { view, area: target.area, margin };
     setCovered(covered && target.area ? intersect(covered, target.area) : null);
     cancelAnimationFrame(frame);
-    step(firstSlice);
+    step(firstSlice ?? shownWaiting);
   };
 
-  const zoomResting = (state: EditorStore) => state.zoom === state.targetZoom && performance.now() - zoomMovedAt >= ZOOM_REST_MS;
-  const planNow = (firstSlice = MOUNT_SLICE) => {
+  const planNow = (firstSlice: number | null = MOUNT_SLICE) => {
     const state = store.getState();
     plan(zoomResting(state) || !planned ? viewOf(state) : planned.view, firstSlice);
   };
@@ -195,7 +197,8 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
     },
     bind(element) {
       container = element;
-      planNow(FIRST_SLICE);
+      // The first picture: what the window shows at once, the margin over the following frames.
+      planNow(null);
       const unsubscribe = store.subscribe(onStoreChange);
       const onResize = () => planNow();
       window.addEventListener('resize', onResize);
