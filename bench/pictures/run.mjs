@@ -30,7 +30,8 @@ const server = await serveDirectory(outDir);
 const engine = process.env.ENGINE ?? 'chromium';
 const browser = engine === 'webkit' ? null : await launchChromium();
 const { openWebKitPage } = engine === 'webkit' ? await import('../canvas/webkitPage.mjs') : {};
-const PROCESS_NAMES = engine === 'webkit' ? ['WebKitWebProcess', 'MiniBrowser', 'WebKitNetworkProcess', 'WebKitGPUProcess'] : ['chromium', 'chrome'];
+// Process names as ps shows them: cut to 15 characters.
+const PROCESS_NAMES = engine === 'webkit' ? ['WebKitWebProces', 'MiniBrowser', 'WebKitNetworkPr', 'WebKitGPUProces'] : ['chromium', 'chrome'];
 
 /** Resident memory in MiB of every process of the browser (this machine runs no other such browser for the run). */
 function browserRss() {

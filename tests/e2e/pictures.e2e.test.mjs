@@ -1,6 +1,7 @@
-// Pictures out of the real app, with real X input: exports saved through the system save dialog.
+// Pictures in and out of the real app, with real X input: an image pasted from the X clipboard,
+// and exports saved through the system save dialog.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as delay } from 'node:timers/promises';
@@ -85,6 +86,30 @@ async function exportThroughDialog(browser, format, target) {
   await browser.execute((name) => setTimeout(() => document.querySelector(`button[data-format="${name}"]`).click(), 0), format);
   await answerSaveDialog(target);
 }
+
+test('an image pasted from the X clipboard becomes an image item in the board file', async () => {
+  await withApp('Paste board', [], async (app, profile) => {
+    const picture = join(profile.home, 'pasted.png');
+    execFileSync('convert', ['-size', '64x48', 'xc:#3366cc', `png:${picture}`]);
+    // xclip keeps serving the clipboard from the background until another owner takes it.
+    const clip = spawn('xclip', ['-selection', 'clipboard', '-t', 'image/png', '-i', picture], { stdio: 'ignore' });
+    try {
+      await (await app.browser.$('#board')).waitForExist({ timeout: 20000 });
+      const window = await windowNamed('^Korvo');
+      xdotool('windowfocus', '--sync', window);
+      // A click on empty canvas gives the page the keyboard, as a user's would.
+      xdotool('mousemove', '--window', window, '600', '400', 'click', '1');
+      xdotool('key', '--clearmodifiers', 'ctrl+v');
+      const pasted = (item) => item.kind === 'image' && /^data:image\/(webp|jpeg);base64,/.test(item.src) && item.w === 64 && item.h === 48;
+      await app.browser.waitUntil(() => JSON.parse(readFileSync(profile.boardFile, 'utf8')).items.some(pasted), {
+        timeout: 30000,
+        timeoutMsg: 'no image item in the board file',
+      });
+    } finally {
+      clip.kill();
+    }
+  });
+});
 
 test('a PNG export goes through the dialog and the system save dialog into the chosen file', async () => {
   await withApp('Export board', EXPORT_BOARD, async (app, profile) => {
