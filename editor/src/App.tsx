@@ -5,6 +5,7 @@ import { bindImageIntake } from './intake/bindIntake';
 import { pageIntakeDeps } from './intake/pageIntake';
 import { pageActionContext } from './actions/context';
 import { showToast } from './actions/toast';
+import { AgentChannel } from './agents/AgentChannel';
 import { CanvasRoot } from './canvas/CanvasRoot';
 import { ConnectionLayer } from './canvas/connections/ConnectionLayer';
 import { DrawingOverlay } from './canvas/drawing/DrawingOverlay';
@@ -17,6 +18,7 @@ import { SelectionOverlay } from './canvas/selection/SelectionOverlay';
 import { useEditorStore } from './store/store';
 import { AnnouncementBar } from './ui/announcements/AnnouncementBar';
 import { BoardStatus } from './ui/BoardStatus';
+import { AgentDialog } from './ui/agentDialog/AgentDialog';
 import { CanvasCursor } from './ui/cursors/canvasCursor';
 import { routeCanvasDoubleClick, routeCanvasMouseDown } from './ui/canvasPresses';
 import { DialogHost } from './ui/dialogs/DialogHost';
@@ -52,7 +54,8 @@ function Chrome({ loaded }: AppProps) {
       <TextToolbar />
       <ExitPresentButton />
       <Toast />
-      <DialogHost dialogs={{ extension: ExtensionDialog, export: ExportDialog }} />
+      <DialogHost dialogs={{ extension: ExtensionDialog, export: ExportDialog, agent: AgentDialog }} />
+      <AgentChannel loaded={loaded} />
       <BoardStatus loaded={loaded} />
     </>
   );

@@ -37,6 +37,21 @@ describe('the companion channel', () => {
     await vi.waitFor(() => expect(source.count()).toBe(0));
   });
 
+  it('holds events that arrive while the board loads until it has loaded', async () => {
+    const t = agentEnv();
+    const source = eventSource();
+    let finishLoading = () => {};
+    const loaded = new Promise<void>((resolve) => (finishLoading = resolve));
+    bindAgentChannel(t.env, { render: async () => '', invoke: async () => null }, source.listen, loaded);
+    await Promise.resolve();
+    source.emit('korvo-agent-command', { action: 'add_node', id: 'first', x: 0, y: 0 });
+    source.emit('korvo-agent-command', { action: 'add_node', id: 'second', x: 0, y: 0 });
+    await new Promise((resolve) => setTimeout(resolve, 10));
+    expect(t.store.getState().items).toEqual([]);
+    finishLoading();
+    await vi.waitFor(() => expect(t.store.getState().items.map((item) => item.id)).toEqual(['first', 'second']));
+  });
+
   it('answers a screenshot it could not draw with the reason', async () => {
     const source = eventSource();
     const invoke = vi.fn(async () => null);

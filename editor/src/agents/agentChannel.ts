@@ -18,13 +18,22 @@ function logged(work: Promise<void>, what: string): void {
 /**
  * Subscribes to the companion's events; returns the function that ends every subscription, even
  * one still being set up. Requests are not queued: each starts at once and keeps its own order.
+ * Events that arrive while the board is still loading wait for it (in their order), because
+ * loading replaces the board and would wipe out what they added.
  */
-export function bindAgentChannel(env: ClipEnv & AgentEnv, screenshots: ScreenshotDeps, listen: Listen): () => void {
+export function bindAgentChannel(
+  env: ClipEnv & AgentEnv,
+  screenshots: ScreenshotDeps,
+  listen: Listen,
+  boardLoaded: Promise<void> = Promise.resolve(),
+): () => void {
   const handleClip = createClipHandler(env);
+  const ready = boardLoaded.catch(() => undefined);
+  const whenReady = (work: () => Promise<void>, what: string) => logged(ready.then(work), what);
   const subscriptions = [
-    listen(AGENT_COMMAND_EVENT, (payload) => logged(runAgentBatch(payload, env), 'Agent request')),
-    ...CLIP_EVENTS.map((event) => listen(event, (payload) => logged(handleClip(payload), 'Clip'))),
-    listen(SCREENSHOT_EVENT, (payload) => logged(answerScreenshot(payload, screenshots), 'Screenshot')),
+    listen(AGENT_COMMAND_EVENT, (payload) => whenReady(() => runAgentBatch(payload, env), 'Agent request')),
+    ...CLIP_EVENTS.map((event) => listen(event, (payload) => whenReady(() => handleClip(payload), 'Clip'))),
+    listen(SCREENSHOT_EVENT, (payload) => whenReady(() => answerScreenshot(payload, screenshots), 'Screenshot')),
   ];
   return () => {
     for (const subscription of subscriptions) void subscription.then((stop) => stop());
