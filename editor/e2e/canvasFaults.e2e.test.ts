@@ -26,7 +26,7 @@ describe('a text block follows the stored content', () => {
 describe('light theme', () => {
   const frame: Item = { id: 'f', kind: 'board', x: 100, y: 100, w: 400, h: 300, title: 'Frame' };
 
-  it('draws a selected frame\'s dashed border in the accent colour, its tab 32 above and 12 in from its outer edge', async () => {
+  it("draws a selected frame's dashed border in the accent colour, its tab 32 above and 12 in from its outer edge", async () => {
     editor = await openEditor({ items: [frame], theme: 'light' });
     const { page } = editor;
     await editor.store((s) => s.select(['f']));

@@ -60,14 +60,17 @@ function findViolations(page: Page, selector: string) {
       const problems: string[] = [];
       for (const root of document.querySelectorAll(selector)) {
         for (const element of root.querySelectorAll('*')) {
-          if (!allowed.includes(element.tagName) || element.namespaceURI !== 'http://www.w3.org/1999/xhtml') problems.push(`element ${element.tagName}`);
+          if (!allowed.includes(element.tagName) || element.namespaceURI !== 'http://www.w3.org/1999/xhtml')
+            problems.push(`element ${element.tagName}`);
           for (const attribute of element.attributes) {
             if (/^on/i.test(attribute.name)) problems.push(`attribute ${attribute.name}`);
-            if (/url\(|expression|javascript|behavior|binding|@import/i.test(attribute.value) && attribute.name !== 'href') problems.push(`value ${attribute.value}`);
+            if (/url\(|expression|javascript|behavior|binding|@import/i.test(attribute.value) && attribute.name !== 'href')
+              problems.push(`value ${attribute.value}`);
           }
           if (element instanceof HTMLAnchorElement && element.hasAttribute('href')) {
             const protocol = new URL(element.getAttribute('href')!, 'https://base.invalid/').protocol;
-            if (!['http:', 'https:', 'mailto:'].includes(protocol) || element.getAttribute('href')!.startsWith('//')) problems.push(`href ${element.href}`);
+            if (!['http:', 'https:', 'mailto:'].includes(protocol) || element.getAttribute('href')!.startsWith('//'))
+              problems.push(`href ${element.href}`);
           }
         }
       }
@@ -81,7 +84,10 @@ describe('rich-text cleaning in Chromium', () => {
   it('gives the same results as the jsdom table', async () => {
     editor = await openEditor();
     await editor.page.addScriptTag({ content: cleanerBundle });
-    const actual = await editor.page.evaluate((cases) => cases.map(([, input]) => window.KorvoCleaner.cleanRichHtml(input)), CLEANING_CASES.map((c) => [...c]));
+    const actual = await editor.page.evaluate(
+      (cases) => cases.map(([, input]) => window.KorvoCleaner.cleanRichHtml(input)),
+      CLEANING_CASES.map((c) => [...c]),
+    );
     expect(actual).toEqual(CLEANING_CASES.map(([, , expected]) => expected));
   });
 
@@ -90,21 +96,24 @@ describe('rich-text cleaning in Chromium', () => {
     const { page } = editor;
     await page.addScriptTag({ content: cleanerBundle });
     await armTripwire(editor);
-    await page.evaluate((vectors) => {
-      // A control: the same kind of vector uncleaned must trip the wire, or the check proves nothing.
-      const control = document.createElement('div');
-      control.innerHTML = '<img src=x onerror="alert(\'control\')">';
-      document.body.append(control);
-      const host = document.createElement('div');
-      host.id = 'xss-host';
-      document.body.append(host);
-      for (const vector of vectors) {
-        const cell = document.createElement('div');
-        cell.className = 'xss-cell';
-        cell.innerHTML = window.KorvoCleaner.cleanRichHtml(vector);
-        host.append(cell);
-      }
-    }, [...XSS_VECTORS]);
+    await page.evaluate(
+      (vectors) => {
+        // A control: the same kind of vector uncleaned must trip the wire, or the check proves nothing.
+        const control = document.createElement('div');
+        control.innerHTML = '<img src=x onerror="alert(\'control\')">';
+        document.body.append(control);
+        const host = document.createElement('div');
+        host.id = 'xss-host';
+        document.body.append(host);
+        for (const vector of vectors) {
+          const cell = document.createElement('div');
+          cell.className = 'xss-cell';
+          cell.innerHTML = window.KorvoCleaner.cleanRichHtml(vector);
+          host.append(cell);
+        }
+      },
+      [...XSS_VECTORS],
+    );
     // Give loads, errors, focus and toggles a chance to fire.
     await page.mouse.move(5, 5);
     await page.mouse.move(600, 400);

@@ -39,7 +39,11 @@ describe('dragging a connection out of a card', () => {
   ])('dropped %i units from the start in empty space makes a new card: %s', async (distance, created) => {
     editor = await openEditor({ items: CARDS });
     await drag(editor.page, await rightHandle(), { x: 312 + distance, y: 300 });
-    const { items, selectedIds, activeConnecting } = await editor.store((s) => ({ items: s.items, selectedIds: s.selectedIds, activeConnecting: s.activeConnecting }));
+    const { items, selectedIds, activeConnecting } = await editor.store((s) => ({
+      items: s.items,
+      selectedIds: s.selectedIds,
+      activeConnecting: s.activeConnecting,
+    }));
     expect(activeConnecting).toBeNull();
     expect(await previewShown()).toBe(0);
     if (!created) {
@@ -77,11 +81,32 @@ describe('dragging a connection out of a card', () => {
 
 describe('editing arrows and lines', () => {
   const arrow: Item = {
-    id: 'arr', kind: 'shape', shape: 'arrow', x: 76, y: 76, w: 248, h: 48, svgW: 248, svgH: 48, d: 'M 24 24 L 224 24',
-    stroke: '#b289ef', strokeWidth: 2.5, strokeOpacity: 1, fill: 'none',
-    startPt: { x: 100, y: 100 }, endPt: { x: 300, y: 100 }, controlPoints: [{ x: 200, y: 100 }], arrowCurveStyle: 'rounded',
+    id: 'arr',
+    kind: 'shape',
+    shape: 'arrow',
+    x: 76,
+    y: 76,
+    w: 248,
+    h: 48,
+    svgW: 248,
+    svgH: 48,
+    d: 'M 24 24 L 224 24',
+    stroke: '#b289ef',
+    strokeWidth: 2.5,
+    strokeOpacity: 1,
+    fill: 'none',
+    startPt: { x: 100, y: 100 },
+    endPt: { x: 300, y: 100 },
+    controlPoints: [{ x: 200, y: 100 }],
+    arrowCurveStyle: 'rounded',
   };
-  const points = () => editor.store((s) => ({ start: s.items[0].startPt, end: s.items[0].endPt, controls: s.items[0].controlPoints, style: s.items[0].arrowCurveStyle }));
+  const points = () =>
+    editor.store((s) => ({
+      start: s.items[0].startPt,
+      end: s.items[0].endPt,
+      controls: s.items[0].controlPoints,
+      style: s.items[0].arrowCurveStyle,
+    }));
 
   it('drags an end, pulls a bend out of a midpoint, removes it again and switches the style, one step each', async () => {
     editor = await openEditor({ items: [arrow] });
@@ -93,7 +118,10 @@ describe('editing arrows and lines', () => {
     const midpoint = await centreOf(page, '[aria-label="Midpoint Anchor 1"]');
     expect(await page.locator('[aria-label="Midpoint Anchor 1"]').getAttribute('title')).toBe('Drag midpoint to add a new bend anchor');
     await drag(page, midpoint, { x: midpoint.x, y: midpoint.y - 40 });
-    expect((await points()).controls).toEqual([{ x: 150, y: 60 }, { x: 200, y: 100 }]);
+    expect((await points()).controls).toEqual([
+      { x: 150, y: 60 },
+      { x: 200, y: 100 },
+    ]);
 
     await page.locator('[aria-label="Control Anchor 1"]').dblclick();
     expect((await points()).controls).toEqual([{ x: 200, y: 100 }]);
@@ -109,11 +137,33 @@ describe('editing arrows and lines', () => {
   });
 
   it('moves a line end with its handle', async () => {
-    const line: Item = { id: 'ln', kind: 'shape', shape: 'line', x: 92, y: 92, w: 216, h: 16, svgW: 216, svgH: 16, d: 'M 8 8 L 208 8', stroke: '#b289ef', strokeWidth: 2.5, strokeOpacity: 1, fill: 'none' };
+    const line: Item = {
+      id: 'ln',
+      kind: 'shape',
+      shape: 'line',
+      x: 92,
+      y: 92,
+      w: 216,
+      h: 16,
+      svgW: 216,
+      svgH: 16,
+      d: 'M 8 8 L 208 8',
+      stroke: '#b289ef',
+      strokeWidth: 2.5,
+      strokeOpacity: 1,
+      fill: 'none',
+    };
     editor = await openEditor({ items: [line] });
     await editor.store((s) => s.select(['ln']));
     await drag(editor.page, await centreOf(editor.page, '[aria-label="Line End Endpoint"]'), { x: 300, y: 200 });
-    expect(await editor.store((s) => s.items[0])).toMatchObject({ startPt: { x: 100, y: 100 }, endPt: { x: 300, y: 200 }, x: 88, y: 88, w: 224, h: 124 });
+    expect(await editor.store((s) => s.items[0])).toMatchObject({
+      startPt: { x: 100, y: 100 },
+      endPt: { x: 300, y: 200 },
+      x: 88,
+      y: 88,
+      w: 224,
+      h: 124,
+    });
     expect(await editor.store((s) => s.past.length)).toBe(1);
   });
 });

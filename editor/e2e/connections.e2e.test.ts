@@ -12,7 +12,15 @@ const CARDS: Item[] = [
   { id: 'a', kind: 'node', x: 100, y: 200, w: 200, h: 200, title: 'A', text: '', color: '#b289ef' },
   { id: 'b', kind: 'node', x: 500, y: 200, w: 200, h: 200, title: 'B', text: '', color: '#b289ef' },
 ];
-const link = (patch: Partial<Connection> = {}): Connection => ({ id: 'c', fromId: 'a', toId: 'b', fromSide: 'auto', toSide: 'auto', color: '#b289ef', ...patch });
+const link = (patch: Partial<Connection> = {}): Connection => ({
+  id: 'c',
+  fromId: 'a',
+  toId: 'b',
+  fromSide: 'auto',
+  toSide: 'auto',
+  color: '#b289ef',
+  ...patch,
+});
 
 const LINE = '[data-connection-id="c"] .connection__line';
 const PILL = '[data-connection-id="c"] .connection-label__pill';
@@ -32,7 +40,10 @@ function pointAlong(fraction: number) {
 /** The line's painted stroke and the fill of the arrowhead it ends in, once its colour transition is over. */
 async function lineLook(stroke: string) {
   const { page } = editor;
-  await page.waitForFunction(({ selector, colour }) => getComputedStyle(document.querySelector(selector)!).stroke === colour, { selector: LINE, colour: stroke });
+  await page.waitForFunction(({ selector, colour }) => getComputedStyle(document.querySelector(selector)!).stroke === colour, {
+    selector: LINE,
+    colour: stroke,
+  });
   return page.evaluate((selector) => {
     const line = document.querySelector(selector)!;
     const marker = getComputedStyle(line).markerEnd.match(/#([\w-]+)/)![1];

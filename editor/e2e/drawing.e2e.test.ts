@@ -28,7 +28,7 @@ describe('freehand drawing', () => {
     expect(await editor.page.locator(`[data-id="${stroke.id}"]`).count()).toBe(1);
   });
 
-  it('draws from the floating bar\'s choices, and a press on the bar draws nothing', async () => {
+  it("draws from the floating bar's choices, and a press on the bar draws nothing", async () => {
     editor = await openEditor();
     const { page } = editor;
     await editor.store((s) => s.setTool('draw'));
@@ -75,7 +75,22 @@ describe('shapes', () => {
 });
 
 describe('eraser', () => {
-  const shape: Item = { id: 'big', kind: 'shape', shape: 'rect', x: 100, y: 100, w: 300, h: 300, svgW: 300, svgH: 300, d: 'M0 0H300V300H0Z', stroke: '#b289ef', strokeWidth: 2.5, strokeOpacity: 1, fill: 'none' };
+  const shape: Item = {
+    id: 'big',
+    kind: 'shape',
+    shape: 'rect',
+    x: 100,
+    y: 100,
+    w: 300,
+    h: 300,
+    svgW: 300,
+    svgH: 300,
+    d: 'M0 0H300V300H0Z',
+    stroke: '#b289ef',
+    strokeWidth: 2.5,
+    strokeOpacity: 1,
+    fill: 'none',
+  };
   const locked: Item = { id: 'locked', kind: 'sticky', x: 600, y: 100, w: 200, h: 200, text: '', locked: true };
 
   it('keeps a large shape touched in its middle, removes it by its border, and never a locked item', async () => {

@@ -69,15 +69,17 @@ export async function openEditor(seed: BoardSeed = {}, viewport = { width: 1200,
     page,
     context,
     store: (fn, arg) =>
-      page.evaluate(
-        ({ source, value }) => new Function('state', 'arg', `return (${source})(state, arg);`)(window.__korvoStore!.getState(), value),
-        { source: fn.toString(), value: arg },
-      ),
+      page.evaluate(({ source, value }) => new Function('state', 'arg', `return (${source})(state, arg);`)(window.__korvoStore!.getState(), value), {
+        source: fn.toString(),
+        value: arg,
+      }),
     settled: () =>
-      page.waitForFunction(() => {
-        const s = window.__korvoStore!.getState();
-        return s.zoom === s.targetZoom && s.panX === s.targetPanX && s.panY === s.targetPanY;
-      }).then(() => undefined),
+      page
+        .waitForFunction(() => {
+          const s = window.__korvoStore!.getState();
+          return s.zoom === s.targetZoom && s.panX === s.targetPanX && s.panY === s.targetPanY;
+        })
+        .then(() => undefined),
     async close() {
       await context.close();
       if (errors.length > 0) throw new Error(`page errors: ${errors.join('; ')}`);

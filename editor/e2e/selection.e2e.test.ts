@@ -8,7 +8,17 @@ useBrowser();
 let editor: EditorPage;
 afterEach(async () => editor?.close());
 
-const sticky = (id: string, x: number, y: number, extra: Partial<Item> = {}): Item => ({ id, kind: 'sticky', x, y, w: 100, h: 100, text: id, bg: '#fef08a', ...extra });
+const sticky = (id: string, x: number, y: number, extra: Partial<Item> = {}): Item => ({
+  id,
+  kind: 'sticky',
+  x,
+  y,
+  w: 100,
+  h: 100,
+  text: id,
+  bg: '#fef08a',
+  ...extra,
+});
 const positions = () => editor.store((s) => Object.fromEntries(s.items.map((item) => [item.id, [item.x, item.y]])));
 
 describe('moving', () => {
@@ -45,7 +55,9 @@ describe('moving', () => {
 
   it('a board frame carries the items whose centre lies inside it, but not a locked one', async () => {
     const frame: Item = { id: 'f', kind: 'board', x: 96, y: 96, w: 480, h: 480, title: 'Frame' };
-    editor = await openEditor({ items: [frame, sticky('inside', 450, 450), sticky('locked', 200, 200, { locked: true }), sticky('outside', 540, 540)] });
+    editor = await openEditor({
+      items: [frame, sticky('inside', 450, 450), sticky('locked', 200, 200, { locked: true }), sticky('outside', 540, 540)],
+    });
     await drag(editor.page, { x: 110, y: 110 }, { x: 158, y: 110 });
     expect(await positions()).toEqual({ f: [144, 96], inside: [504, 456], locked: [200, 200], outside: [540, 540] });
     expect(await editor.store((s) => s.past.length)).toBe(1);
@@ -86,7 +98,7 @@ describe('marquee', () => {
     expect(await editor.store((s) => s.selectedIds)).toEqual(['a', 'b', 'c']);
   });
 
-  it('a press on a node card\'s halo outside it is empty canvas; one in its padding band grabs the card', async () => {
+  it("a press on a node card's halo outside it is empty canvas; one in its padding band grabs the card", async () => {
     const card: Item = { id: 'n', kind: 'node', x: 200, y: 200, w: 200, h: 200, title: 'N', text: '', color: '#b289ef' };
     editor = await openEditor({ items: [card] });
     const { page } = editor;
@@ -174,7 +186,10 @@ describe('keys on the selection', () => {
     expect(await editor.store((s) => s.selectedIds)).toEqual(['a', 'b']);
     await page.keyboard.press('Control+d');
     const copies = await editor.store((s) => s.items.slice(4).map((item) => [item.x, item.y]));
-    expect(copies).toEqual([[24, 24], [264, 24]]);
+    expect(copies).toEqual([
+      [24, 24],
+      [264, 24],
+    ]);
     expect(await editor.store((s) => s.connections.length)).toBe(2);
     await page.keyboard.press('Escape');
     expect(await editor.store((s) => s.selectedIds)).toEqual([]);

@@ -1,5 +1,1 @@
-export function serveDirectory(
-  root: string,
-  firstPort?: number,
-  lastPort?: number,
-): Promise<{ url: string; close: () => Promise<void> }>;
+export function serveDirectory(root: string, firstPort?: number, lastPort?: number): Promise<{ url: string; close: () => Promise<void> }>;

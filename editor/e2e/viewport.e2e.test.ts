@@ -30,7 +30,14 @@ describe('viewport input in the browser', () => {
       return { a, b, c, d, e, f, willChange: world.style.willChange };
     });
     expect(matrix.willChange).toBe('auto');
-    for (const [actual, expected] of [[matrix.a, after.zoom], [matrix.d, after.zoom], [matrix.e, after.panX], [matrix.f, after.panY], [matrix.b, 0], [matrix.c, 0]]) {
+    for (const [actual, expected] of [
+      [matrix.a, after.zoom],
+      [matrix.d, after.zoom],
+      [matrix.e, after.panX],
+      [matrix.f, after.panY],
+      [matrix.b, 0],
+      [matrix.c, 0],
+    ]) {
       expect(actual).toBeCloseTo(expected, 2);
     }
   });
@@ -140,7 +147,10 @@ describe('viewport input in the browser', () => {
       make('aside', 'layers-like', 40);
       make('div', 'scroll-box', 400);
     });
-    for (const [id, x] of [['layers-like', 140], ['scroll-box', 500]] as const) {
+    for (const [id, x] of [
+      ['layers-like', 140],
+      ['scroll-box', 500],
+    ] as const) {
       await page.mouse.move(x, 200);
       await page.mouse.wheel(0, 120);
       await page.waitForFunction((panel) => document.getElementById(panel)!.scrollTop > 0, id);
@@ -190,7 +200,8 @@ describe('far-out overview', () => {
         itemsRendered: items.filter((item) => !item.hidden).map((item) => rendered(item.id)),
       };
     });
-  const overviewDrawn = (e: EditorPage) => e.page.waitForFunction(() => document.querySelector('#overview-raster:not([hidden]):not([data-drawing]) > canvas') !== null);
+  const overviewDrawn = (e: EditorPage) =>
+    e.page.waitForFunction(() => document.querySelector('#overview-raster:not([hidden]):not([data-drawing]) > canvas') !== null);
 
   it('draws shown items into overview tiles far out instead of painting their elements, and the reverse at 100 %', async () => {
     editor = await openEditor({ items: spread });
@@ -218,10 +229,11 @@ describe('far-out overview', () => {
     editor = await openEditor({ items: spread });
     await zoomPast(editor, 0.1);
     await overviewDrawn(editor);
-    const at = (id: string) => editor.store((s, which) => {
-      const item = s.items.find((candidate) => candidate.id === which)!;
-      return { x: (item.x + 100) * s.zoom + s.panX, y: (item.y + 100) * s.zoom + s.panY };
-    }, id);
+    const at = (id: string) =>
+      editor.store((s, which) => {
+        const item = s.items.find((candidate) => candidate.id === which)!;
+        return { x: (item.x + 100) * s.zoom + s.panX, y: (item.y + 100) * s.zoom + s.panY };
+      }, id);
     const ghost = await at('ghost');
     await editor.page.mouse.click(ghost.x, ghost.y);
     expect(await editor.store((s) => s.selectedIds)).toEqual([]);

@@ -6,15 +6,7 @@ import { isRecord } from '../document/boards';
 import { newArtboardId, newItemId } from '../document/ids';
 import { ACCENT_COLOR, type Item, type Point } from '../document/types';
 import type { AgentEnv } from './agentEnv';
-import {
-  explicitPosition,
-  optionalSize,
-  optionalText,
-  side,
-  size,
-  text,
-  type AgentCommand,
-} from './commandFields';
+import { explicitPosition, optionalSize, optionalText, side, size, text, type AgentCommand } from './commandFields';
 import { buildMindMap, type MindMapDescription } from './mindMapTree';
 import { viewCentre } from './placement';
 import { shapeGeometry, shapeKind } from './shapePaths';

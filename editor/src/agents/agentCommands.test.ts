@@ -9,7 +9,12 @@ describe('agent batches', () => {
   it('joins a node to its parent by the id given in an earlier command', async () => {
     const t = agentEnv();
     await runAgentBatch(
-      { commands: [{ action: 'add_node', id: 'a', x: 0, y: 0 }, { action: 'add_node', id: 'b', parentId: 'a', color: '#22c55e', x: 400.6, y: -9.4 }] },
+      {
+        commands: [
+          { action: 'add_node', id: 'a', x: 0, y: 0 },
+          { action: 'add_node', id: 'b', parentId: 'a', color: '#22c55e', x: 400.6, y: -9.4 },
+        ],
+      },
       t.env,
     );
     expect(items(t)).toMatchObject([
@@ -26,9 +31,7 @@ describe('agent batches', () => {
     t.store.setState({ zoom: 0.05, panX: 100, panY: -50 });
     await runAgentBatch({ commands: Array.from({ length: 7 }, () => ({ action: 'add_sticky', x: 5 })) }, t.env);
     const first = { x: 5000 - 110, y: 4500 - 110 };
-    expect(items(t).map(({ x, y }) => ({ x, y }))).toEqual(
-      [0, 1, 2, 3, 4, 5, 0].map((k) => ({ x: first.x + 32 * k, y: first.y + 24 * k })),
-    );
+    expect(items(t).map(({ x, y }) => ({ x, y }))).toEqual([0, 1, 2, 3, 4, 5, 0].map((k) => ({ x: first.x + 32 * k, y: first.y + 24 * k })));
   });
 
   it.each([

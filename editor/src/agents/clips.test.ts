@@ -22,7 +22,12 @@ describe('clip masonry', () => {
       { x: anchor.x + 696, y: anchor.y },
       { x: anchor.x, y: anchor.y + 200 + 28 },
     ]);
-    expect(placed.map((p) => [p.row, p.column])).toEqual([[1, 1], [1, 2], [1, 3], [2, 1]]);
+    expect(placed.map((p) => [p.row, p.column])).toEqual([
+      [1, 1],
+      [1, 2],
+      [1, 3],
+      [2, 1],
+    ]);
   });
 
   it.each([

@@ -47,7 +47,10 @@ describe('adding a sibling', () => {
 
 describe('auto layout in the store', () => {
   it('moves the other cards, leaves a locked one in place and records one step', () => {
-    const store = testStore([node('r', 0, 0), node('c', 999, 999, { locked: true }), node('d', 555, 555)], [link('1', 'r', 'c'), link('2', 'r', 'd')]);
+    const store = testStore(
+      [node('r', 0, 0), node('c', 999, 999, { locked: true }), node('d', 555, 555)],
+      [link('1', 'r', 'c'), link('2', 'r', 'd')],
+    );
     store.getState().autoLayoutMindMap();
     const [r, c, d] = store.getState().items;
     expect(c).toMatchObject({ x: 999, y: 999 });

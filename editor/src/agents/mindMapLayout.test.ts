@@ -29,7 +29,13 @@ function writtenLayout(items: Item[], connections: Connection[]) {
     if (path.has(v) || placed.has(v)) return h(v) + 28;
     path.add(v);
     const open = children.get(v)!.filter((c) => !placed.has(c) && !path.has(c));
-    const result = open.length === 0 ? h(v) + 28 : Math.max(h(v) + 28, open.reduce((sum, c) => sum + band(c, path), 0));
+    const result =
+      open.length === 0
+        ? h(v) + 28
+        : Math.max(
+            h(v) + 28,
+            open.reduce((sum, c) => sum + band(c, path), 0),
+          );
     path.delete(v);
     return result;
   };

@@ -1,13 +1,6 @@
 // Board records and the live state of the active board.
 
-import {
-  DEFAULT_BOARD_NAME,
-  FIRST_BOARD_ID,
-  type BoardRecord,
-  type Connection,
-  type Item,
-  type ViewOffset,
-} from './types';
+import { DEFAULT_BOARD_NAME, FIRST_BOARD_ID, type BoardRecord, type Connection, type Item, type ViewOffset } from './types';
 
 /** What the editor holds live for the active board, as opposed to what its record says. */
 export interface LiveBoard extends ViewOffset {
@@ -17,12 +10,7 @@ export interface LiveBoard extends ViewOffset {
 }
 
 /** The one record of a project that has no board list yet. */
-export function firstBoardRecord(
-  name: string | undefined,
-  items: Item[],
-  connections: Connection[],
-  now: number,
-): BoardRecord {
+export function firstBoardRecord(name: string | undefined, items: Item[], connections: Connection[], now: number): BoardRecord {
   return {
     id: FIRST_BOARD_ID,
     name: name || DEFAULT_BOARD_NAME,
@@ -51,12 +39,7 @@ export function refreshedRecord(record: BoardRecord, live: LiveBoard, now: numbe
 }
 
 /** The board list with the active record refreshed; other records stay the same objects. */
-export function boardsWithActiveRefreshed(
-  boards: BoardRecord[],
-  activeId: string,
-  live: LiveBoard,
-  now: number,
-): BoardRecord[] {
+export function boardsWithActiveRefreshed(boards: BoardRecord[], activeId: string, live: LiveBoard, now: number): BoardRecord[] {
   return boards.map((record) => (record.id === activeId ? refreshedRecord(record, live, now) : record));
 }
 

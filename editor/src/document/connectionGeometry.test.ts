@@ -51,7 +51,7 @@ describe('connection curve', () => {
     expect(handleLength({ x: 0, y: 0 }, { x: distance * 0.6, y: distance * 0.8 })).toBeCloseTo(expected, 9);
   });
 
-  it('leaves and enters along the anchors\' sides and finds the middle at t = 0.5', () => {
+  it("leaves and enters along the anchors' sides and finds the middle at t = 0.5", () => {
     const from: Anchor = { x: 0, y: 0, side: 'right' };
     const to: Anchor = { x: 100, y: 0, side: 'bottom' };
     const curve = connectionCurve(from, to);

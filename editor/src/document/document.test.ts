@@ -36,7 +36,13 @@ describe('normalising a loaded board file', () => {
     },
     {
       name: 'an unknown active id opens the first board',
-      file: { activeBoardId: 'gone', boards: [{ id: 'b1', name: 'One', items: [item] }, { id: 'b2', name: 'Two' }] },
+      file: {
+        activeBoardId: 'gone',
+        boards: [
+          { id: 'b1', name: 'One', items: [item] },
+          { id: 'b2', name: 'Two' },
+        ],
+      },
       expect: { activeBoardId: 'b1', title: 'One', items: [item], boards: 2 },
     },
     {
@@ -80,7 +86,10 @@ describe('start-up state from the local mirror', () => {
   it('opens the stored active board of the stored list', () => {
     const state = readStartupState(
       stored({
-        [MIRROR_KEYS.boards]: JSON.stringify([{ id: 'b1', name: 'One' }, { id: 'b2', name: 'Two', items: [{ id: 'x' }] }]),
+        [MIRROR_KEYS.boards]: JSON.stringify([
+          { id: 'b1', name: 'One' },
+          { id: 'b2', name: 'Two', items: [{ id: 'x' }] },
+        ]),
         [MIRROR_KEYS.activeBoardId]: 'b2',
         [MIRROR_KEYS.projectName]: 'Moods',
         [MIRROR_KEYS.theme]: 'light',
@@ -101,7 +110,12 @@ describe('start-up state from the local mirror', () => {
   });
 
   it.each([
-    ['unreadable storage', () => { throw new Error('blocked'); }],
+    [
+      'unreadable storage',
+      () => {
+        throw new Error('blocked');
+      },
+    ],
     ['items that are not JSON', stored({ [MIRROR_KEYS.items]: '[{' })],
   ])('falls back to the default project on %s', (_, access) => {
     const state = readStartupState(access as () => Storage, NOW);
@@ -125,8 +139,19 @@ describe('serialising the project document', () => {
     const text = serialiseProject(project, NOW);
     const parsed = JSON.parse(text);
     expect(Object.keys(parsed)).toEqual([
-      'schemaVersion', 'id', 'title', 'theme', 'projectName', 'boards', 'activeBoardId',
-      'createdAt', 'updatedAt', 'items', 'connections', 'viewport', 'queue',
+      'schemaVersion',
+      'id',
+      'title',
+      'theme',
+      'projectName',
+      'boards',
+      'activeBoardId',
+      'createdAt',
+      'updatedAt',
+      'items',
+      'connections',
+      'viewport',
+      'queue',
     ]);
     expect(parsed).toMatchObject({
       schemaVersion: '1.0.0',
@@ -160,14 +185,8 @@ describe('portable board JSON', () => {
     ['{"items": {}}', { kind: 'ignored' }],
     ['[1]', { kind: 'ignored' }],
     ['null', { kind: 'ignored' }],
-    [
-      '{"items": [], "theme": "light"}',
-      { kind: 'board', board: { title: 'Imported Board', items: [], connections: [], theme: 'light' } },
-    ],
-    [
-      '{"items": [], "title": "T", "connections": 3}',
-      { kind: 'board', board: { title: 'T', items: [], connections: [], theme: 'dark' } },
-    ],
+    ['{"items": [], "theme": "light"}', { kind: 'board', board: { title: 'Imported Board', items: [], connections: [], theme: 'light' } }],
+    ['{"items": [], "title": "T", "connections": 3}', { kind: 'board', board: { title: 'T', items: [], connections: [], theme: 'dark' } }],
   ])('opens %s', (text, wanted) => {
     expect(readPortableBoard(text, 'dark')).toEqual(wanted);
   });

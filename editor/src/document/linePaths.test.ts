@@ -11,7 +11,11 @@ describe('arrow path', () => {
     const path = arrowPath({ x: 0, y: 0 }, [{ x: 50, y: 0 }], { x: 100, y: 0 }, style);
     expect(path).toMatchObject({ x: -24, y: -24, w: 148, h: 48 });
     // Every point of the body lies on the line y = 24 in box coordinates.
-    const ys = bodyOf(path.d).replace(/[MLC]/g, '').trim().split(/\s+/).filter((_, i) => i % 2 === 1);
+    const ys = bodyOf(path.d)
+      .replace(/[MLC]/g, '')
+      .trim()
+      .split(/\s+/)
+      .filter((_, i) => i % 2 === 1);
     expect(new Set(ys)).toEqual(new Set(['24']));
   });
 

@@ -64,7 +64,12 @@ function roundedPath(p: Point[]): { d: string; angle: number } {
 }
 
 function straightPath(p: Point[]): { d: string; angle: number } {
-  const d = `M ${pt(p[0])}` + p.slice(1).map((q) => ` L ${pt(q)}`).join('');
+  const d =
+    `M ${pt(p[0])}` +
+    p
+      .slice(1)
+      .map((q) => ` L ${pt(q)}`)
+      .join('');
   const last = p[p.length - 1];
   const before = p[p.length - 2];
   return { d, angle: Math.atan2(last.y - before.y, last.x - before.x) };

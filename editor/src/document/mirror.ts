@@ -4,14 +4,7 @@
 
 import { firstBoardRecord, isRecord } from './boards';
 import { themeFrom } from './normalise';
-import {
-  DEFAULT_BOARD_NAME,
-  DEFAULT_PROJECT_NAME,
-  type BoardRecord,
-  type Connection,
-  type Item,
-  type ProjectState,
-} from './types';
+import { DEFAULT_BOARD_NAME, DEFAULT_PROJECT_NAME, type BoardRecord, type Connection, type Item, type ProjectState } from './types';
 
 export const MIRROR_KEYS = {
   items: 'korvo_board_items',

@@ -2,15 +2,7 @@
 // stand: readers tolerate missing fields with their own fallbacks, and unknown fields are kept.
 
 import { firstBoardRecord, isRecord } from './boards';
-import {
-  DEFAULT_PROJECT_NAME,
-  UNTITLED,
-  type BoardRecord,
-  type Connection,
-  type Item,
-  type ProjectState,
-  type Theme,
-} from './types';
+import { DEFAULT_PROJECT_NAME, UNTITLED, type BoardRecord, type Connection, type Item, type ProjectState, type Theme } from './types';
 
 export function themeFrom(value: unknown): Theme {
   return value === 'light' ? 'light' : 'dark';

@@ -30,9 +30,7 @@ export function portableFileName(title: string): string {
 }
 
 export type OpenedPortableBoard =
-  | { kind: 'invalid'; message: string }
-  | { kind: 'ignored' }
-  | { kind: 'board'; board: PortableBoard & { theme: Theme } };
+  { kind: 'invalid'; message: string } | { kind: 'ignored' } | { kind: 'board'; board: PortableBoard & { theme: Theme } };
 
 /**
  * Reads a portable board file. Text that is not JSON is reported; JSON without an `items` array

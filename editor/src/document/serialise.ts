@@ -1,12 +1,6 @@
 // The project document as written into the board file.
 
-import {
-  DEFAULT_PROJECT_NAME,
-  PROJECT_DOCUMENT_ID,
-  SCHEMA_VERSION,
-  UNTITLED,
-  type ProjectState,
-} from './types';
+import { DEFAULT_PROJECT_NAME, PROJECT_DOCUMENT_ID, SCHEMA_VERSION, UNTITLED, type ProjectState } from './types';
 
 /**
  * Serialises a project whose board list already holds the active record refreshed from the live

@@ -101,9 +101,7 @@ describe('duplicating the selection', () => {
     store.getState().duplicateSelected();
     const [copyA, copyB] = store.getState().items.slice(3);
     expect([copyA.title, copyB.title]).toEqual(['a', 'b']);
-    expect(store.getState().connections.slice(2)).toEqual([
-      expect.objectContaining({ fromId: copyA.id, toId: copyB.id }),
-    ]);
+    expect(store.getState().connections.slice(2)).toEqual([expect.objectContaining({ fromId: copyA.id, toId: copyB.id })]);
   });
 });
 
@@ -163,7 +161,13 @@ describe('positions and patches', () => {
 
   it('bulk patches skip locked items while a style patch reaches them', () => {
     const store = testStore([node('a', 0, 0, { locked: true }), node('b')]);
-    store.getState().updateItems([{ id: 'a', patch: { title: 'X' } }, { id: 'b', patch: { title: 'Y' } }], true);
+    store.getState().updateItems(
+      [
+        { id: 'a', patch: { title: 'X' } },
+        { id: 'b', patch: { title: 'Y' } },
+      ],
+      true,
+    );
     store.getState().updateItemStyle('a', { bg: '#111111' });
     expect(store.getState().items.map((i) => [i.title, i.bg])).toEqual([
       ['a', '#111111'],

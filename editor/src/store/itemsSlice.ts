@@ -7,7 +7,10 @@ import type { Slice } from './context';
 import { replaceItems } from './itemIndex';
 import type { ItemOperations, PositionUpdate } from './types';
 
-type ItemsSlice = Omit<ItemOperations, 'updateItemArrowPoints' | 'updateItemLinePoints' | 'setArrowCurveStyle' | 'duplicateSelected' | 'deleteSelected'>;
+type ItemsSlice = Omit<
+  ItemOperations,
+  'updateItemArrowPoints' | 'updateItemLinePoints' | 'setArrowCurveStyle' | 'duplicateSelected' | 'deleteSelected'
+>;
 
 /** True when the text editing target belongs to the item (its text, or an artboard's title). */
 export function isEditingItem(editingTextId: string | null, id: string): boolean {
@@ -68,10 +71,7 @@ export const itemsSlice: Slice<ItemsSlice> = ({ get, change, mood }) => {
     clearStrokes() {
       const items = get().items;
       if (!items.some((item) => item.kind === 'stroke')) return;
-      change(
-        { items: items.filter((item) => item.kind !== 'stroke'), selectedIds: [], editingTextId: null },
-        'record',
-      );
+      change({ items: items.filter((item) => item.kind !== 'stroke'), selectedIds: [], editingTextId: null }, 'record');
     },
 
     clearAll() {
@@ -109,9 +109,7 @@ export const itemsSlice: Slice<ItemsSlice> = ({ get, change, mood }) => {
     updateItems(list, commit = false) {
       const patches = new Map<string, Partial<Item>>();
       for (const { id, patch } of list) patches.set(id, { ...patches.get(id), ...patch });
-      const items = replaceItems(get().items, patches.keys(), (item) =>
-        item.locked ? item : { ...item, ...patches.get(item.id) },
-      );
+      const items = replaceItems(get().items, patches.keys(), (item) => (item.locked ? item : { ...item, ...patches.get(item.id) }));
       liveOrCommitted(items, commit);
     },
 

@@ -57,9 +57,7 @@ export const projectBoardsSlice: Slice<ProjectBoardOperations> = ({ get, change,
   const boardsLeavingCurrent = (): BoardRecord[] => {
     const state = get();
     const live: LiveBoard = state;
-    return state.boards.map((record) =>
-      record.id === state.activeBoardId ? rebuiltRecord(record.id, live, env.now()) : record,
-    );
+    return state.boards.map((record) => (record.id === state.activeBoardId ? rebuiltRecord(record.id, live, env.now()) : record));
   };
 
   const commitBoards = (patch: Partial<EditorFields>) => {
@@ -119,17 +117,15 @@ export const projectBoardsSlice: Slice<ProjectBoardOperations> = ({ get, change,
       const source = state.boards.find((record) => record.id === id);
       if (!source) return '';
       const isActive = id === state.activeBoardId;
-      const content = isActive
-        ? copyContent(state.items, state.connections)
-        : copyContent(source.items ?? [], source.connections ?? []);
+      const content = isActive ? copyContent(state.items, state.connections) : copyContent(source.items ?? [], source.connections ?? []);
       const now = env.now();
       const record: BoardRecord = {
         id: newBoardId(now),
-        name: `${isActive ? state.title : source.name ?? UNTITLED} (Copy)`,
+        name: `${isActive ? state.title : (source.name ?? UNTITLED)} (Copy)`,
         ...content,
-        panX: isActive ? state.panX : source.panX ?? 0,
-        panY: isActive ? state.panY : source.panY ?? 0,
-        zoom: isActive ? state.zoom : source.zoom ?? 1,
+        panX: isActive ? state.panX : (source.panX ?? 0),
+        panY: isActive ? state.panY : (source.panY ?? 0),
+        zoom: isActive ? state.zoom : (source.zoom ?? 1),
         createdAt: now,
         updatedAt: now,
       };

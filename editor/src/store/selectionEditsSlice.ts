@@ -8,11 +8,7 @@ import type { ItemOperations } from './types';
 
 const DUPLICATE_OFFSET = 24;
 
-export const selectionEditsSlice: Slice<Pick<ItemOperations, 'duplicateSelected' | 'deleteSelected'>> = ({
-  get,
-  change,
-  mood,
-}) => ({
+export const selectionEditsSlice: Slice<Pick<ItemOperations, 'duplicateSelected' | 'deleteSelected'>> = ({ get, change, mood }) => ({
   deleteSelected() {
     const state = get();
     if (state.selectedIds.length === 0 && state.selectedConnectionId === null) return;
@@ -28,9 +24,7 @@ export const selectionEditsSlice: Slice<Pick<ItemOperations, 'duplicateSelected'
     change(
       {
         items: state.items.filter((item) => !doomed.has(item.id)),
-        connections: state.connections.filter(
-          (c) => c.id !== state.selectedConnectionId && !doomed.has(c.fromId) && !doomed.has(c.toId),
-        ),
+        connections: state.connections.filter((c) => c.id !== state.selectedConnectionId && !doomed.has(c.fromId) && !doomed.has(c.toId)),
         selectedIds: [],
         selectedConnectionId: null,
         editingTextId: editingDoomed ? null : editing,

@@ -1,15 +1,7 @@
 // Fields and named operations of the editor store. Views subscribe to single fields (or use
 // `useShallow` for object selectors); every change goes through one of these operations.
 
-import type {
-  AnchorSide,
-  ArrowCurveStyle,
-  Connection,
-  Item,
-  Point,
-  ProjectState,
-  Theme,
-} from '../document/types';
+import type { AnchorSide, ArrowCurveStyle, Connection, Item, Point, ProjectState, Theme } from '../document/types';
 import type { PortableBoard } from '../document/portable';
 
 export type Tool = 'select' | 'hand' | 'draw' | 'text' | 'eraser';
@@ -101,14 +93,7 @@ export interface ItemOperations {
   updateItemTitle(id: string, title: string): void;
   updateItemColor(id: string, color: string): void;
   resizeItem(id: string, w: number, h: number): void;
-  updateItemArrowPoints(
-    id: string,
-    start: Point,
-    end: Point,
-    points: Point[],
-    style?: ArrowCurveStyle,
-    commit?: boolean,
-  ): void;
+  updateItemArrowPoints(id: string, start: Point, end: Point, points: Point[], style?: ArrowCurveStyle, commit?: boolean): void;
   updateItemLinePoints(id: string, start: Point, end: Point, commit?: boolean): void;
   setArrowCurveStyle(id: string, style: ArrowCurveStyle): void;
   /** Returns the new artboard's id. */

@@ -13,12 +13,7 @@ const clamp = (value: number, low: number, high: number) => Math.min(high, Math.
 
 /** Zooms the target view about the screen point (cx, cy); the point's world position stays put. */
 export function zoomStep(view: ViewFields, delta: number, cx: number, cy: number, immediate: boolean): ViewFields {
-  const factor =
-    immediate || Math.abs(delta) === 1
-      ? delta < 0
-        ? STEP_FACTOR
-        : 1 / STEP_FACTOR
-      : Math.exp(-clamp(delta, -50, 50) * 0.007);
+  const factor = immediate || Math.abs(delta) === 1 ? (delta < 0 ? STEP_FACTOR : 1 / STEP_FACTOR) : Math.exp(-clamp(delta, -50, 50) * 0.007);
   const targetZoom = clamp(view.targetZoom * factor, MIN_ZOOM, MAX_ZOOM);
   const ratio = targetZoom / view.targetZoom;
   const targetPanX = cx - (cx - view.targetPanX) * ratio;

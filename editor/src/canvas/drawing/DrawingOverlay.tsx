@@ -29,7 +29,15 @@ function ShapePreview({ draft, colour, filled }: { draft: ShapeDraft; colour: st
   const { d, x, y } = shapeGeometry(draft.shape, draft.from, to);
   return (
     <svg className="drawing-overlay__shape" width="100%" height="100%">
-      <path d={d} transform={`translate(${x} ${y})`} fill={filled && CLOSED.has(draft.shape) ? colour : 'none'} stroke={colour} strokeWidth={2.5} strokeLinecap="round" strokeLinejoin="round" />
+      <path
+        d={d}
+        transform={`translate(${x} ${y})`}
+        fill={filled && CLOSED.has(draft.shape) ? colour : 'none'}
+        stroke={colour}
+        strokeWidth={2.5}
+        strokeLinecap="round"
+        strokeLinejoin="round"
+      />
     </svg>
   );
 }

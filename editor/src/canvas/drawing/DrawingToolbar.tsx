@@ -22,13 +22,26 @@ const keep = (event: MouseEvent) => event.stopPropagation();
 
 export function DrawingToolbar() {
   const { drawShape, penType, brushSize, brushColor, shapeFilled } = useEditor(
-    useShallow((state) => ({ drawShape: state.drawShape, penType: state.penType, brushSize: state.brushSize, brushColor: state.brushColor, shapeFilled: state.shapeFilled })),
+    useShallow((state) => ({
+      drawShape: state.drawShape,
+      penType: state.penType,
+      brushSize: state.brushSize,
+      brushColor: state.brushColor,
+      shapeFilled: state.shapeFilled,
+    })),
   );
   const store = () => editorStore.getState();
   const freehand = drawShape === 'pen';
 
   const colourWell = (label: string) => (
-    <input type="color" className="drawing-toolbar__colour" aria-label={label} title={label} value={brushColor} onChange={(event) => store().setBrush(brushSize, event.target.value)} />
+    <input
+      type="color"
+      className="drawing-toolbar__colour"
+      aria-label={label}
+      title={label}
+      value={brushColor}
+      onChange={(event) => store().setBrush(brushSize, event.target.value)}
+    />
   );
 
   return (

@@ -30,7 +30,11 @@ describe('freehand strokes', () => {
   });
 
   it('fills a fountain ribbon with the ink and stores no width', () => {
-    const item = strokeItem(line.map((p) => ({ ...p, w: 4 })), brush('fountain'), view(1));
+    const item = strokeItem(
+      line.map((p) => ({ ...p, w: 4 })),
+      brush('fountain'),
+      view(1),
+    );
     expect(item).toMatchObject({ fill: '#b289ef', strokeOpacity: 1 });
     expect(item.strokeWidth).toBeUndefined();
     expect(item.d).toMatch(/ Z$/);
@@ -40,7 +44,14 @@ describe('freehand strokes', () => {
     [4, 2],
     [1, 1.5],
   ])('a click with brush size %i at zoom 1 makes a dot of radius %f', (size, r) => {
-    expect(strokeItem([{ x: 100, y: 100 }], brush('pen', size), view(1))).toMatchObject({ x: 100 - r, y: 100 - r, w: 2 * r, h: 2 * r, strokeWidth: 1, fill: '#b289ef' });
+    expect(strokeItem([{ x: 100, y: 100 }], brush('pen', size), view(1))).toMatchObject({
+      x: 100 - r,
+      y: 100 - r,
+      w: 2 * r,
+      h: 2 * r,
+      strokeWidth: 1,
+      fill: '#b289ef',
+    });
   });
 
   it.each([
@@ -70,7 +81,14 @@ describe('shapes', () => {
   it('squares a Shift rectangle from (0, 0) to (100, 40) into 100 × 100, boxed with 8 around it', () => {
     expect(squared({ x: 0, y: 0 }, { x: 100, y: 40 })).toEqual({ x: 100, y: 100 });
     expect(squared({ x: 0, y: 0 }, { x: -100, y: 40 })).toEqual({ x: -100, y: 100 });
-    expect(shapeItem(choice, { x: 0, y: 0 }, { x: 100, y: 40 }, true, view(1))).toMatchObject({ x: -8, y: -8, w: 116, h: 116, fill: '#22c55e', strokeWidth: 2.5 });
+    expect(shapeItem(choice, { x: 0, y: 0 }, { x: 100, y: 40 }, true, view(1))).toMatchObject({
+      x: -8,
+      y: -8,
+      w: 116,
+      h: 116,
+      fill: '#22c55e',
+      strokeWidth: 2.5,
+    });
   });
 
   it.each([
@@ -83,7 +101,16 @@ describe('shapes', () => {
 
   it('gives a line its ends and an arrow its middle bend, never a fill, at the drawing zoom', () => {
     const arrow = shapeItem({ ...choice, shape: 'arrow' }, { x: 0, y: 0 }, { x: 200, y: 0 }, false, view(2))!;
-    expect(arrow).toMatchObject({ x: -24, y: -24, w: 148, h: 48, fill: 'none', strokeWidth: 1.25, controlPoints: [{ x: 50, y: 0 }], arrowCurveStyle: 'rounded' });
+    expect(arrow).toMatchObject({
+      x: -24,
+      y: -24,
+      w: 148,
+      h: 48,
+      fill: 'none',
+      strokeWidth: 1.25,
+      controlPoints: [{ x: 50, y: 0 }],
+      arrowCurveStyle: 'rounded',
+    });
     const drawn = shapeItem({ ...choice, shape: 'line' }, { x: 0, y: 0 }, { x: 100, y: 50 }, false, view(1))!;
     expect(drawn).toMatchObject({ x: -8, y: -8, w: 116, h: 66, d: 'M 8 8 L 108 58', startPt: { x: 0, y: 0 }, endPt: { x: 100, y: 50 } });
   });

@@ -60,7 +60,8 @@ export function eraserTarget(items: readonly Item[], connections: readonly Conne
     const a = anchorPoint(from, connection.fromSide, to);
     const b = anchorPoint(to, connection.toSide, from);
     const near = (p: Point, reach: number) => Math.hypot(p.x - point.x, p.y - point.y) <= reach;
-    if (near(connectionCurve(a, b).mid, CONNECTION_MID_REACH) || near(a, CONNECTION_END_REACH) || near(b, CONNECTION_END_REACH)) return { connection };
+    if (near(connectionCurve(a, b).mid, CONNECTION_MID_REACH) || near(a, CONNECTION_END_REACH) || near(b, CONNECTION_END_REACH))
+      return { connection };
   }
   return null;
 }

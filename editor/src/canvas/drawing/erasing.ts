@@ -7,7 +7,6 @@ import { screenToWorld } from '../../store/viewMath';
 import { editorStore } from '../canvasStore';
 import { eraserTarget } from './eraserHits';
 
-
 /** Removes what lies under the screen point: one item, else one connection. */
 export function eraseAt(screen: Point): void {
   const state = editorStore.getState();

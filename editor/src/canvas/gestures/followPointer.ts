@@ -41,7 +41,13 @@ export function followPointer(start: PointerStart, follower: PointerFollower): (
     follower.onStep(step);
   };
   const onMove = (event: MouseEvent) => {
-    pending = { dx: event.clientX - start.clientX, dy: event.clientY - start.clientY, clientX: event.clientX, clientY: event.clientY, shiftKey: event.shiftKey };
+    pending = {
+      dx: event.clientX - start.clientX,
+      dy: event.clientY - start.clientY,
+      clientX: event.clientX,
+      clientY: event.clientY,
+      shiftKey: event.shiftKey,
+    };
     if (frame === 0) frame = requestAnimationFrame(flush);
   };
   const end = (cancelled: boolean) => {

@@ -77,7 +77,9 @@ export const NodeCard = memo(function NodeCard({ item, selected, tool, editing, 
     !active && 'is-inert',
     editable && 'is-editing',
     item.locked && 'is-locked',
-  ].filter(Boolean).join(' ');
+  ]
+    .filter(Boolean)
+    .join(' ');
 
   return (
     <div
@@ -93,7 +95,14 @@ export const NodeCard = memo(function NodeCard({ item, selected, tool, editing, 
       <div className="node-card__content">
         <div className="node-card__heading">
           {titleDraft === null ? (
-            <div className="node-card__title" title="Double-click to edit title" onDoubleClick={(event) => { event.stopPropagation(); openTitle(); }}>
+            <div
+              className="node-card__title"
+              title="Double-click to edit title"
+              onDoubleClick={(event) => {
+                event.stopPropagation();
+                openTitle();
+              }}
+            >
               {item.title || 'name'}
             </div>
           ) : (
@@ -109,13 +118,22 @@ export const NodeCard = memo(function NodeCard({ item, selected, tool, editing, 
             />
           )}
           {decorated && (
-            <button type="button" className="node-card__button" title="Delete node" aria-label="Delete node" onMouseDown={stop} onClick={() => editorStore.getState().removeItem(item.id)}>
+            <button
+              type="button"
+              className="node-card__button"
+              title="Delete node"
+              aria-label="Delete node"
+              onMouseDown={stop}
+              onClick={() => editorStore.getState().removeItem(item.id)}
+            >
               <CrossIcon />
             </button>
           )}
           <button
             type="button"
-            ref={(element) => { palette.anchors.current[0] = element; }}
+            ref={(element) => {
+              palette.anchors.current[0] = element;
+            }}
             className="node-card__colour"
             title="Click to change color"
             aria-label="Click to change color"
@@ -126,7 +144,13 @@ export const NodeCard = memo(function NodeCard({ item, selected, tool, editing, 
           </button>
         </div>
         {palette.open && (
-          <div className="node-card__palette" ref={(element) => { palette.anchors.current[1] = element; }} onMouseDown={stop}>
+          <div
+            className="node-card__palette"
+            ref={(element) => {
+              palette.anchors.current[1] = element;
+            }}
+            onMouseDown={stop}
+          >
             <SwatchGrid
               swatches={NODE_COLOURS}
               current={colour}
@@ -153,7 +177,11 @@ export const NodeCard = memo(function NodeCard({ item, selected, tool, editing, 
               endEditing(item.id);
             }}
           />
-          {text === '' && <div className="node-card__placeholder" style={{ color: ink.placeholder }}>text</div>}
+          {text === '' && (
+            <div className="node-card__placeholder" style={{ color: ink.placeholder }}>
+              text
+            </div>
+          )}
         </div>
       </div>
       {decorated && (
@@ -171,7 +199,12 @@ export const NodeCard = memo(function NodeCard({ item, selected, tool, editing, 
       )}
       {showHandles &&
         HANDLES.map(({ side, tooltip }) => (
-          <div key={side} className={`node-handle node-handle--${side}`} title={tooltip} onMouseDown={(event) => gestures.pressHandle(event, item, side)}>
+          <div
+            key={side}
+            className={`node-handle node-handle--${side}`}
+            title={tooltip}
+            onMouseDown={(event) => gestures.pressHandle(event, item, side)}
+          >
             <span />
           </div>
         ))}

@@ -58,7 +58,14 @@ export const ShapeItem = memo(function ShapeItem({ item, selected, tool, editing
     >
       <svg className="shape-item__drawing" viewBox={`0 0 ${svgW} ${svgH}`} preserveAspectRatio="none" width="100%" height="100%">
         {selected && lineLike && (
-          <path className="shape-item__glow" d={item.d} fill="none" stroke={ACCENT_COLOR} strokeWidth={(item.strokeWidth ?? 2) + 6} strokeOpacity={0.65} />
+          <path
+            className="shape-item__glow"
+            d={item.d}
+            fill="none"
+            stroke={ACCENT_COLOR}
+            strokeWidth={(item.strokeWidth ?? 2) + 6}
+            strokeOpacity={0.65}
+          />
         )}
         <path
           d={item.d}

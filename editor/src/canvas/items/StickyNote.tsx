@@ -42,7 +42,9 @@ export const StickyNote = memo(function StickyNote({ item, selected, tool, editi
         {active && !item.locked && (
           <button
             type="button"
-            ref={(element) => { palette.anchors.current[0] = element; }}
+            ref={(element) => {
+              palette.anchors.current[0] = element;
+            }}
             className="sticky-note__colour"
             title="Change sticky note color"
             aria-label="Change sticky note color"
@@ -53,7 +55,13 @@ export const StickyNote = memo(function StickyNote({ item, selected, tool, editi
         )}
       </div>
       {palette.open && (
-        <div className="sticky-note__palette" ref={(element) => { palette.anchors.current[1] = element; }} onMouseDown={(event) => event.stopPropagation()}>
+        <div
+          className="sticky-note__palette"
+          ref={(element) => {
+            palette.anchors.current[1] = element;
+          }}
+          onMouseDown={(event) => event.stopPropagation()}
+        >
           <SwatchGrid
             swatches={STICKY_COLOURS}
             current={colour}

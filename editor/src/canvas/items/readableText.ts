@@ -31,9 +31,7 @@ export function nodeInk(cardColour: string): NodeInk {
 }
 
 export function stickyInk(noteColour: string): { text: string; border: string } {
-  return isDarkSurface(noteColour)
-    ? { text: '#f4f4f5', border: 'rgba(255,255,255,0.14)' }
-    : { text: '#1a1d21', border: 'rgba(0,0,0,0.12)' };
+  return isDarkSurface(noteColour) ? { text: '#f4f4f5', border: 'rgba(255,255,255,0.14)' } : { text: '#1a1d21', border: 'rgba(0,0,0,0.12)' };
 }
 
 /** Label colour inside a closed shape with a plain hex fill; null means the theme's text colour. */

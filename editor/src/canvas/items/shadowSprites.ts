@@ -31,8 +31,26 @@ export interface ItemShadow {
 const layer = (x: number, y: number, blur: number, spread: number, colour: string): ShadowLayer => ({ x, y, blur, spread, colour });
 
 export const ITEM_SHADOWS: readonly ItemShadow[] = [
-  { selector: '.node-card', theme: 'dark', radius: 20, border: 0, width: 200, height: 200, layers: [layer(0, 12, 28, 0, 'rgba(0, 0, 0, 0.45)')], inset: 'inset 0 1px 0 rgba(255, 255, 255, 0.24)' },
-  { selector: '.node-card', theme: 'light', radius: 20, border: 0, width: 200, height: 200, layers: [layer(0, 10, 24, 0, 'rgba(0, 0, 0, 0.16)')], inset: 'inset 0 1px 0 rgba(255, 255, 255, 0.42)' },
+  {
+    selector: '.node-card',
+    theme: 'dark',
+    radius: 20,
+    border: 0,
+    width: 200,
+    height: 200,
+    layers: [layer(0, 12, 28, 0, 'rgba(0, 0, 0, 0.45)')],
+    inset: 'inset 0 1px 0 rgba(255, 255, 255, 0.24)',
+  },
+  {
+    selector: '.node-card',
+    theme: 'light',
+    radius: 20,
+    border: 0,
+    width: 200,
+    height: 200,
+    layers: [layer(0, 10, 24, 0, 'rgba(0, 0, 0, 0.16)')],
+    inset: 'inset 0 1px 0 rgba(255, 255, 255, 0.42)',
+  },
   {
     selector: '.sticky-note',
     theme: 'dark',
@@ -70,7 +88,15 @@ export const ITEM_SHADOWS: readonly ItemShadow[] = [
     layers: [layer(0, 10, 26, -4, 'rgba(178, 137, 239, 0.52)'), layer(0, 4, 12, 0, 'rgba(0, 0, 0, 0.16)')],
   },
   { selector: '.board-frame', theme: 'dark', radius: 24, border: 2, width: 560, height: 300, layers: [layer(0, 24, 60, -20, 'rgba(0, 0, 0, 0.45)')] },
-  { selector: '.board-frame', theme: 'light', radius: 24, border: 2, width: 560, height: 300, layers: [layer(0, 24, 60, -24, 'rgba(0, 0, 0, 0.16)')] },
+  {
+    selector: '.board-frame',
+    theme: 'light',
+    radius: 24,
+    border: 2,
+    width: 560,
+    height: 300,
+    layers: [layer(0, 24, 60, -24, 'rgba(0, 0, 0, 0.16)')],
+  },
 ];
 
 /** Image pixels per CSS pixel: one, unless the screen is dense (a scaled image costs more to paint). */
@@ -118,7 +144,13 @@ export function drawShadowSprite(shadow: ItemShadow, canvas: HTMLCanvasElement):
     context.shadowOffsetY = l.y * SPRITE_SCALE;
     context.fillStyle = '#000';
     context.beginPath();
-    context.roundRect(outset - l.spread - imageWidth, outset - l.spread, boxWidth + 2 * l.spread, boxHeight + 2 * l.spread, Math.max(0, shadow.radius + l.spread));
+    context.roundRect(
+      outset - l.spread - imageWidth,
+      outset - l.spread,
+      boxWidth + 2 * l.spread,
+      boxHeight + 2 * l.spread,
+      Math.max(0, shadow.radius + l.spread),
+    );
     context.fill();
   }
   context.shadowColor = 'transparent';
@@ -158,7 +190,9 @@ export function installItemShadows(doc: Document = document): void {
   if (installed.has(doc) || !('adoptedStyleSheets' in doc) || typeof CSSStyleSheet === 'undefined') return;
   installed.add(doc);
   const canvas = doc.createElement('canvas');
-  const rules = ITEM_SHADOWS.map((shadow) => (drawShadowSprite(shadow, canvas) ? spriteRules(shadow, canvas.toDataURL('image/png')) : boxShadowRule(shadow)));
+  const rules = ITEM_SHADOWS.map((shadow) =>
+    drawShadowSprite(shadow, canvas) ? spriteRules(shadow, canvas.toDataURL('image/png')) : boxShadowRule(shadow),
+  );
   const sheet = new CSSStyleSheet();
   sheet.replaceSync(rules.join('\n'));
   doc.adoptedStyleSheets = [...doc.adoptedStyleSheets, sheet];

@@ -23,7 +23,18 @@ describe('text item look', () => {
   });
 
   it('maps the typography fields', () => {
-    const look = textItemLook(textItem({ bold: true, italic: true, underline: true, strike: true, fontFamily: 'Inter', fontSize: 40, color: '#fff', highlight: 'transparent' }));
+    const look = textItemLook(
+      textItem({
+        bold: true,
+        italic: true,
+        underline: true,
+        strike: true,
+        fontFamily: 'Inter',
+        fontSize: 40,
+        color: '#fff',
+        highlight: 'transparent',
+      }),
+    );
     expect(look.blockStyle).toMatchObject({
       fontWeight: 700,
       fontStyle: 'italic',

@@ -122,9 +122,7 @@ function LineEnds({ item }: { item: Item }) {
           title={which === 'start' ? 'Drag endpoint to move line start' : 'Drag endpoint to move line end'}
           onMouseDown={(event) =>
             event.button === 0 &&
-            dragPoint(event, ends[which], (point, commit) =>
-              which === 'start' ? write(point, ends.end, commit) : write(ends.start, point, commit),
-            )
+            dragPoint(event, ends[which], (point, commit) => (which === 'start' ? write(point, ends.end, commit) : write(ends.start, point, commit)))
           }
         />
       ))}

@@ -18,5 +18,9 @@ function subscribe(listener: () => void): () => void {
 }
 
 export function useFrozenOverlayBox(): Box | null {
-  return useSyncExternalStore(subscribe, () => frozenBox, () => frozenBox);
+  return useSyncExternalStore(
+    subscribe,
+    () => frozenBox,
+    () => frozenBox,
+  );
 }

@@ -36,7 +36,12 @@ export function useMarqueeRect(): ScreenRect | null {
 }
 
 function spanned(start: PointerStart, x: number, y: number): ScreenRect {
-  return { left: Math.min(start.clientX, x), top: Math.min(start.clientY, y), width: Math.abs(x - start.clientX), height: Math.abs(y - start.clientY) };
+  return {
+    left: Math.min(start.clientX, x),
+    top: Math.min(start.clientY, y),
+    width: Math.abs(x - start.clientX),
+    height: Math.abs(y - start.clientY),
+  };
 }
 
 /** Starts a marquee at a press on empty canvas; Shift keeps the current selection as its base. */
@@ -63,4 +68,3 @@ export function startMarquee(start: PointerStart & { shiftKey: boolean }): void 
     },
   });
 }
-

@@ -3,7 +3,13 @@ import type { Item } from '../../document/types';
 import { commonRotation, frameContents, frameRadius, marqueeSelection, movingSet, selectionLabel } from './selectionGeometry';
 
 const item = (id: string, kind: Item['kind'], x: number, y: number, w?: number, h?: number, extra: Partial<Item> = {}): Item => ({
-  id, kind, x, y, w, h, ...extra,
+  id,
+  kind,
+  x,
+  y,
+  w,
+  h,
+  ...extra,
 });
 
 describe('selection frame', () => {

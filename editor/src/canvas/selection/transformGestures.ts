@@ -101,4 +101,3 @@ export function startRotate(start: PointerStart, pivotOnScreen: { x: number; y: 
     },
   });
 }
-

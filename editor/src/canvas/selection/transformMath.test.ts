@@ -3,7 +3,14 @@ import type { Item } from '../../document/types';
 import { movedPositions, resizePatches, rotatePatches, rotationAngle, type TransformStart } from './transformMath';
 
 const rect = (id: string, x: number, y: number, w: number, h: number, extra: Partial<Item> = {}): Item => ({
-  id, kind: 'shape', shape: 'rect', x, y, w, h, ...extra,
+  id,
+  kind: 'shape',
+  shape: 'rect',
+  x,
+  y,
+  w,
+  h,
+  ...extra,
 });
 const start = (items: Item[], box: TransformStart['box'], rotation = 0): TransformStart => ({ items, box, rotation });
 

@@ -20,7 +20,11 @@ describe('rich-text cleaning', () => {
   });
 
   it('yields the empty string when cleaning fails', () => {
-    const hostile = { toString: () => { throw new Error('boom'); } } as unknown as string;
+    const hostile = {
+      toString: () => {
+        throw new Error('boom');
+      },
+    } as unknown as string;
     expect(cleanRichHtml(hostile)).toBe('');
   });
 });

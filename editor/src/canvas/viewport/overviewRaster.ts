@@ -45,7 +45,15 @@ export type PictureSource = (src: string) => (CanvasImageSource & { width: numbe
  * Draws the items' marks in order onto a context whose pixel (0, 0) is the world point (left, top),
  * at `scale` pixels per world unit.
  */
-export function drawMarks(context: CanvasRenderingContext2D, items: Iterable<Item>, theme: Theme, left: number, top: number, scale: number, picture: PictureSource): void {
+export function drawMarks(
+  context: CanvasRenderingContext2D,
+  items: Iterable<Item>,
+  theme: Theme,
+  left: number,
+  top: number,
+  scale: number,
+  picture: PictureSource,
+): void {
   // A bitmap pixel is the thinnest line that still shows; thinner strokes would vanish entirely.
   const hairline = 1 / scale;
   for (const item of items) {

@@ -4,8 +4,7 @@ import type { Item } from '../../document/types';
 import type { ViewFields as ViewWithTargets } from '../../store/types';
 import { easeStep as easeView, fitView, isUnsettled, screenToWorld, zoomStep } from '../../store/viewMath';
 
-const zoomAbout = (view: ViewWithTargets, delta: number, cx: number, cy: number, immediate = false) =>
-  zoomStep(view, delta, cx, cy, immediate);
+const zoomAbout = (view: ViewWithTargets, delta: number, cx: number, cy: number, immediate = false) => zoomStep(view, delta, cx, cy, immediate);
 /** The scale one request applies, read off a step from zoom 1. */
 const zoomFactor = (delta: number, immediate: boolean) => zoomStep(rest(), delta, 0, 0, immediate).targetZoom;
 const box = (x: number, y: number, w?: number, h?: number): Item => ({ id: `${x},${y}`, kind: 'node', x, y, w, h });

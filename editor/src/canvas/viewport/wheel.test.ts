@@ -20,7 +20,12 @@ describe('wheel classification', () => {
     ['Shift + horizontal-only delta', wheel({ shiftKey: true, deltaX: 30 }), false, { kind: 'pan', dx: -30, dy: 0 }],
     ['Shift uses raw line deltas', wheel({ shiftKey: true, deltaY: 3, deltaMode: 1 }), false, { kind: 'pan', dx: -3, dy: 0 }],
     ['Control held + notched wheel scrolls vertically', wheel({ ctrlKey: true, deltaY: 100 }), true, { kind: 'pan', dx: 0, dy: -100 }],
-    ['Control flag in line mode without the key pans in pixels', wheel({ ctrlKey: true, deltaY: 2, deltaMode: 1 }), false, { kind: 'pan', dx: 0, dy: -48 }],
+    [
+      'Control flag in line mode without the key pans in pixels',
+      wheel({ ctrlKey: true, deltaY: 2, deltaMode: 1 }),
+      false,
+      { kind: 'pan', dx: 0, dy: -48 },
+    ],
     ['pinch (Control flag, key up) zooms', wheel({ ctrlKey: true, deltaY: -4.5 }), false, { kind: 'zoom', delta: -4.5, x: 40, y: 50 }],
     ['Meta zooms', wheel({ metaKey: true, deltaY: 12, deltaX: 3 }), false, { kind: 'zoom', delta: 12, x: 40, y: 50 }],
     ['Alt zooms', wheel({ altKey: true, deltaY: -8 }), false, { kind: 'zoom', delta: -8, x: 40, y: 50 }],

@@ -7,9 +7,7 @@ const SCROLLING_TEXT_SELECTOR = '.sticky-text, .node-text';
 const CANVAS_SURFACE_IDS = new Set(['board', 'world', 'elements-container']);
 const LINE_HEIGHT_PX = 24;
 
-export type WheelAction =
-  | { kind: 'pan'; dx: number; dy: number }
-  | { kind: 'zoom'; delta: number; x: number; y: number };
+export type WheelAction = { kind: 'pan'; dx: number; dy: number } | { kind: 'zoom'; delta: number; x: number; y: number };
 
 export interface WheelInput {
   deltaX: number;

@@ -14,13 +14,9 @@ describe('agent instructions', () => {
     expect(lines[2]).toBe('- CLI command: `korvo`');
     expect(lines[3]).toBe('- Local Bridge URL: `http://127.0.0.1:48123`');
     expect(lines[7]).toBe('- Add Mind Map node: `korvo node "Title" --text "Details" --color "#b289ef" [--parent <id>]`');
-    expect(lines[12]).toBe(
-      '  `korvo mindmap --json \'{"title":"Root","children":[{"title":"Branch 1","text":"Notes"},{"title":"Branch 2"}]}\'`',
-    );
+    expect(lines[12]).toBe('  `korvo mindmap --json \'{"title":"Root","children":[{"title":"Branch 1","text":"Notes"},{"title":"Branch 2"}]}\'`');
     expect(lines[15]).toBe('- Tidy & focus view: `korvo layout && korvo center`');
-    expect(lines[16]).toBe(
-      'Always run `korvo status` first to verify Korvo Desktop is running, then apply changes directly to the canvas.',
-    );
+    expect(lines[16]).toBe('Always run `korvo status` first to verify Korvo Desktop is running, then apply changes directly to the canvas.');
   });
 
   it('call node with the quoted script path while the launcher is not installed', () => {

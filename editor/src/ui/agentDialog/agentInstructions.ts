@@ -53,9 +53,7 @@ function agentInstructions(agent: string, cli: string, endpoint: string): string
 
 /** An MCP client configuration that starts Korvo's MCP server through the command-line client. */
 function mcpConfiguration(bridge: CliBridgeInfo): string {
-  const server = bridge.isInstalled
-    ? { command: `${bridge.installedBinPath}-mcp`, args: [] }
-    : { command: 'node', args: [bridge.scriptPath, 'mcp'] };
+  const server = bridge.isInstalled ? { command: `${bridge.installedBinPath}-mcp`, args: [] } : { command: 'node', args: [bridge.scriptPath, 'mcp'] };
   return JSON.stringify({ mcpServers: { korvo: server } }, null, 2);
 }
 
