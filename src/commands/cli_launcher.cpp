@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <system_error>
 
 #include "common/file_io.hpp"
@@ -26,11 +25,7 @@ Result<void> write_executable(const std::filesystem::path& file, const std::stri
 
 }  // namespace
 
-std::filesystem::path launcher_path(const char* name) {
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base = (home && *home && security::is_valid_utf8(home)) ? home : ".";
-    return base / ".local" / "bin" / name;
-}
+std::filesystem::path launcher_path(const AppHandle& app, const char* name) { return app.user_bin_dir() / name; }
 
 std::string launcher_script(const std::filesystem::path& script_path, std::string_view subcommand) {
     std::string quoted;
@@ -58,8 +53,8 @@ Result<void> install_launcher(const std::filesystem::path& launcher, const std::
 
 void try_make_executable(const std::filesystem::path& file) { (void)::chmod(file.c_str(), 0755); }
 
-Json cli_bridge_info(const std::filesystem::path& script_path) {
-    auto launcher = launcher_path();
+Json cli_bridge_info(const AppHandle& app, const std::filesystem::path& script_path) {
+    auto launcher = launcher_path(app);
     std::error_code ec;
     // exists() follows a link, so a dangling one counts as not installed.
     bool installed = std::filesystem::exists(launcher, ec);
@@ -68,7 +63,7 @@ Json cli_bridge_info(const std::filesystem::path& script_path) {
     info["scriptPath"] = path_text(script_path);
     info["installedBinPath"] = path_text(launcher);
     info["isInstalled"] = installed && !ec;
-    info["platform"] = "linux";
+    info["platform"] = app.platform_name();
     return info;
 }
 

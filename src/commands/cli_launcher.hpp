@@ -14,8 +14,8 @@ inline constexpr const char* kCliLauncherName = "korvo";
 // Starts the script's MCP server, for agents that are configured with one command and no arguments.
 inline constexpr const char* kMcpLauncherName = "korvo-mcp";
 
-// <home>/.local/bin/<name>, with "." for a HOME that is unset, empty or not UTF-8.
-std::filesystem::path launcher_path(const char* name = kCliLauncherName);
+// <name> in the user's own folder of commands.
+std::filesystem::path launcher_path(const AppHandle& app, const char* name = kCliLauncherName);
 
 // The two-line sh launcher that runs the script with node, after `subcommand` when one is given;
 // single quotes in the path become '\''.
@@ -31,6 +31,6 @@ Result<void> install_launcher(const std::filesystem::path& launcher, const std::
 void try_make_executable(const std::filesystem::path& file);
 
 // CliBridgeInfo: endpoint, scriptPath, installedBinPath, isInstalled, platform (keys in that order).
-Json cli_bridge_info(const std::filesystem::path& script_path);
+Json cli_bridge_info(const AppHandle& app, const std::filesystem::path& script_path);
 
 }  // namespace korvo::commands

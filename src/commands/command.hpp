@@ -21,7 +21,9 @@ namespace korvo::commands {
 using Json = nlohmann::ordered_json;
 using Reply = Result<Json>;
 
-enum class Mode { Sync, Async };
+// Sync commands run on the main thread and answer at once; Async ones run on the worker pool;
+// Deferred ones start on the main thread and answer later, there (a dialog waits for the user).
+enum class Mode { Sync, Async, Deferred };
 
 // How a worker job that ends abnormally (an exception escaping the body) is reported.
 struct AbnormalEnd {
@@ -31,6 +33,8 @@ struct AbnormalEnd {
 
 // A command whose arguments are already decoded, ready to run on the main thread or the pool.
 using BoundCommand = std::function<Reply(AppHandle&)>;
+// Takes a deferred command's outcome; called once, on the main thread.
+using Answer = std::function<void(Reply)>;
 
 struct Command {
     std::string name;
@@ -39,6 +43,8 @@ struct Command {
     // Decodes the argument object, taking its strings over rather than copying them; the error is
     // the bridge's argument message.
     std::function<std::expected<BoundCommand, std::string>(nlohmann::json args)> bind;
+    // Deferred: starts the work with the argument object; the work answers through `Answer`.
+    std::function<void(AppHandle&, const nlohmann::json& args, Answer)> start;
 };
 
 // Builds a command whose body takes the application handle followed by the decoded arguments,
@@ -64,7 +70,12 @@ Command make_command(std::string name, Mode mode, std::array<std::string_view, s
             return std::apply([&](const auto&... values) { return body(app, *values...); }, decoded);
         });
     };
-    return Command{std::move(name), mode, std::move(abnormal_end), std::move(bind)};
+    return Command{std::move(name), mode, std::move(abnormal_end), std::move(bind), {}};
+}
+
+inline Command make_deferred_command(std::string name, AbnormalEnd abnormal_end,
+                                     std::function<void(AppHandle&, const nlohmann::json& args, Answer)> start) {
+    return Command{std::move(name), Mode::Deferred, std::move(abnormal_end), {}, std::move(start)};
 }
 
 }  // namespace korvo::commands

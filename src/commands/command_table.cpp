@@ -3,6 +3,7 @@
 #include "commands/asset_commands.hpp"
 #include "commands/board_commands.hpp"
 #include "commands/desktop_commands.hpp"
+#include "commands/dialog_commands.hpp"
 #include "commands/export_commands.hpp"
 #include "commands/fetch_commands.hpp"
 #include "commands/screenshot_commands.hpp"
@@ -30,6 +31,7 @@ std::vector<Command> make_command_table(const DockIcons& icons) {
     commands.push_back(install_cli_wrapper_command());
     commands.push_back(open_cli_folder_command());
     commands.push_back(answer_screenshot_command());
+    commands.push_back(save_dialog_command());
     return commands;
 }
 

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "commands/cli_launcher.hpp"
-#include "commands/font_list.hpp"
 #include "commands/resource_sync.hpp"
 #include "security/unicode_text.hpp"
 
@@ -40,19 +39,19 @@ Reply get_cli_info(AppHandle& app) {
     if (!script) return std::unexpected(script.error());
     // Best effort: the launcher runs the script through node, so a missing execute bit only hurts direct runs.
     try_make_executable(*script);
-    return cli_bridge_info(*script);
+    return cli_bridge_info(app, *script);
 }
 
 Reply install_cli_wrapper(AppHandle& app) {
     auto script = synced_cli_script(app);
     if (!script) return std::unexpected(script.error());
-    if (auto installed = install_launcher(launcher_path(), *script); !installed) {
+    if (auto installed = install_launcher(launcher_path(app), *script); !installed) {
         return std::unexpected(installed.error());
     }
-    if (auto installed = install_launcher(launcher_path(kMcpLauncherName), *script, "mcp"); !installed) {
+    if (auto installed = install_launcher(launcher_path(app, kMcpLauncherName), *script, "mcp"); !installed) {
         return std::unexpected(installed.error());
     }
-    return cli_bridge_info(*script);
+    return cli_bridge_info(app, *script);
 }
 
 Reply open_cli_folder(AppHandle& app) {
@@ -79,7 +78,7 @@ Reply open_extension_folder(AppHandle& app) {
 
 Command list_system_fonts_command() {
     return make_command<>("list_system_fonts", Mode::Sync, {}, kNoAbnormalEnd,
-                          [](AppHandle&) -> Reply { return Json(list_font_families()); });
+                          [](AppHandle& app) -> Reply { return Json(app.font_families()); });
 }
 
 Command set_dock_icon_command(std::span<const unsigned char> default_icon, std::span<const unsigned char> light_icon) {

@@ -23,7 +23,8 @@ Command open_extension_folder_command();
 // get_cli_info: syncs the command-line client, makes its script executable; replies CliBridgeInfo.
 Command get_cli_info_command();
 
-// install_cli_wrapper: syncs the client and writes the ~/.local/bin/korvo launcher; replies CliBridgeInfo.
+// install_cli_wrapper: syncs the client and writes the `korvo` launcher into the user's folder of
+// commands (~/.local/bin on Linux); replies CliBridgeInfo.
 Command install_cli_wrapper_command();
 
 // open_cli_folder: syncs the client and shows its script in the file manager; replies the script path.

@@ -44,6 +44,21 @@ nlohmann::json decode_arguments(WireArguments&& wire) {
                                  false);
 }
 
+void start_deferred(const Command& command, AppHandle& app, WireArguments&& wire_arguments,
+                    std::shared_ptr<ReplySink> reply) {
+    auto arguments = decode_arguments(std::move(wire_arguments));
+    if (arguments.is_discarded()) {
+        return (*reply)(error_reply("Command " + command.name + " received arguments that are not valid JSON"));
+    }
+    try {
+        command.start(app, arguments, [reply](Reply outcome) { (*reply)(to_wire(outcome)); });
+    } catch (...) {
+        (*reply)(error_reply(
+            AppError(command.abnormal_end.kind, command.abnormal_end.message_prefix + describe_current_exception())
+                .display()));
+    }
+}
+
 }  // namespace
 
 WireReply to_wire(const Reply& outcome) {
@@ -52,6 +67,10 @@ WireReply to_wire(const Reply& outcome) {
 }
 
 std::expected<BoundCommand, std::string> bind_call(const Command& command, WireArguments wire_arguments) {
+    // Deferred commands read their arguments themselves when they start.
+    if (command.mode == Mode::Deferred) {
+        return std::unexpected("Command " + command.name + " reads its arguments when it starts");
+    }
     auto arguments = decode_arguments(std::move(wire_arguments));
     if (arguments.is_discarded()) {
         return std::unexpected("Command " + command.name + " received arguments that are not valid JSON");
@@ -67,6 +86,7 @@ void dispatch(const std::vector<Command>& table, AppHandle& app, WorkerPool& poo
         return;
     }
     auto shared_reply = std::make_shared<ReplySink>(std::move(reply));
+    if (command->mode == Mode::Deferred) return start_deferred(*command, app, std::move(wire_arguments), shared_reply);
     // Whatever fails while the call is decoded or handed to the pool, the page still gets its answer.
     try {
         auto bound = bind_call(*command, std::move(wire_arguments));

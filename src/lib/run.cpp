@@ -51,7 +51,6 @@ platform::ShellConfig make_shell_config(bool automation) {
     config.page_scheme = std::string(identity::page_scheme);
     config.page_origin = std::string(development ? identity::dev_server_origin : identity::page_origin);
     config.start_url = std::string(development ? identity::dev_server_url : identity::entry_page);
-    config.platform_name = "linux";
     if (development) config.injected_policy = security_policy(build_kind, "", KORVO_ANNOUNCEMENT_ORIGIN);
     config.automation = automation;
     config.navigation_allowed = [](std::string_view address) { return navigation_allowed(address, build_kind); };

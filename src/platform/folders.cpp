@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "security/unicode_text.hpp"
+
 namespace korvo::platform {
 
 std::expected<AppFolders, std::string> resolve_app_folders(std::string_view bundle_identifier) {
@@ -28,6 +30,11 @@ std::vector<std::filesystem::path> standard_user_folders() {
         if (folder != nullptr && *folder != '\0') folders.emplace_back(folder);
     }
     return folders;
+}
+
+std::filesystem::path user_bin_folder(const char* home) {
+    const std::filesystem::path base = home && *home && security::is_valid_utf8(home) ? home : ".";
+    return base / ".local" / "bin";
 }
 
 }  // namespace korvo::platform

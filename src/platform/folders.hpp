@@ -21,4 +21,8 @@ std::expected<AppFolders, std::string> resolve_app_folders(std::string_view bund
 // Pictures, Downloads, Desktop, Documents as xdg-user-dirs reports them; unknown ones drop out.
 std::vector<std::filesystem::path> standard_user_folders();
 
+// <home>/.local/bin, the per-user folder of commands that Debian puts on PATH; "." stands for a
+// home that is unset (null), empty or not UTF-8.
+std::filesystem::path user_bin_folder(const char* home);
+
 }  // namespace korvo::platform

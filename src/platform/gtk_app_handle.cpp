@@ -1,10 +1,11 @@
 #include "platform/gtk_app_handle.hpp"
 
-#include <unistd.h>
+#include <cstdlib>
 
-#include <memory>
-
+#include "platform/font_list.hpp"
+#include "platform/platform_name.hpp"
 #include "platform/reveal.hpp"
+#include "platform/save_dialog.hpp"
 
 namespace korvo::platform {
 namespace {
@@ -53,6 +54,12 @@ std::optional<std::filesystem::path> GtkAppHandle::resource_dir() const {
     return folder;
 }
 
+std::string_view GtkAppHandle::platform_name() const { return kPlatformName; }
+
+std::filesystem::path GtkAppHandle::user_bin_dir() const { return user_bin_folder(std::getenv("HOME")); }
+
+std::vector<std::string> GtkAppHandle::font_families() const { return list_font_families(); }
+
 bool GtkAppHandle::run_on_main(std::function<void()> task) {
     auto* heap_task = new std::function<void()>(std::move(task));
     g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_task, heap_task, drop_task);
@@ -90,6 +97,11 @@ bool GtkAppHandle::set_window_icon(std::span<const unsigned char> png) {
 
 std::expected<void, std::string> GtkAppHandle::reveal_in_file_manager(const std::filesystem::path& path) {
     return reveal_path(path);
+}
+
+void GtkAppHandle::choose_save_path(const commands::SaveDialogOptions& options,
+                                    std::function<void(std::optional<std::filesystem::path>)> chosen) {
+    show_save_dialog(window_, options, std::move(chosen));
 }
 
 }  // namespace korvo::platform

@@ -6,13 +6,11 @@
 #include <optional>
 
 #include "commands/dispatch.hpp"
-#include "platform/save_dialog.hpp"
 #include "platform/scheme_response.hpp"
 
 namespace korvo::platform {
 namespace {
 
-constexpr std::string_view save_dialog_command = "plugin:dialog|save";
 // At least what the board header check needs after a text to read it in place.
 constexpr std::size_t kBodySpareBytes = 64;
 
@@ -87,10 +85,6 @@ void handle(WebKitURISchemeRequest* request, gpointer data) {
         answer(request, *channel, wire);
         g_object_unref(request);
     };
-    if (name == save_dialog_command) {
-        show_save_dialog(channel->window, arguments.text, std::move(reply));
-        return;
-    }
     commands::dispatch(*channel->commands, *channel->app, *channel->pool, name, std::move(arguments), std::move(reply));
 }
 

@@ -14,7 +14,6 @@ struct IpcChannel {
     const std::vector<commands::Command>* commands;
     commands::AppHandle* app;
     commands::WorkerPool* pool;
-    GtkWindow* window;         // parent of the save dialog
     std::string page_origin;   // the only origin the bridge answers to
 };
 

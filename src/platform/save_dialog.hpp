@@ -1,15 +1,18 @@
 #pragma once
 
-#include <string_view>
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 #include <gtk/gtk.h>
 
-#include "commands/dispatch.hpp"
+#include "commands/app_handle.hpp"
 
 namespace korvo::platform {
 
-// Shows the native save dialog for the options the editor sends ({"options": {"defaultPath",
-// "filters": [{"name", "extensions"}]}}) and replies with the chosen path, or null on cancel.
-void show_save_dialog(GtkWindow* parent, std::string_view arguments_json, commands::ReplySink reply);
+// Shows the native save dialog over `parent` without waiting; `chosen` runs once, on the main
+// thread, with the path the user chose or with nothing on cancel.
+void show_save_dialog(GtkWindow* parent, const commands::SaveDialogOptions& options,
+                      std::function<void(std::optional<std::filesystem::path>)> chosen);
 
 }  // namespace korvo::platform

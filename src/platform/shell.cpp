@@ -14,6 +14,7 @@
 #include "platform/main_window.hpp"
 #include "platform/page_downloads.hpp"
 #include "platform/page_scheme.hpp"
+#include "platform/platform_name.hpp"
 
 namespace korvo::platform {
 namespace {
@@ -76,7 +77,7 @@ void disable_link_preconnect(WebKitSettings* settings) {
 
 std::string page_bootstrap_script(const ShellConfig& config) {
     std::string script = "window.__korvoNative = Object.freeze({ platform: " +
-                         nlohmann::json(config.platform_name).dump() + " });";
+                         nlohmann::json(kPlatformName).dump() + " });";
     if (config.injected_policy) {
         script += "(() => { const meta = document.createElement('meta'); meta.httpEquiv = 'Content-Security-Policy';"
                   " meta.content = " +
@@ -167,7 +168,7 @@ std::expected<void, std::string> run_shell(const ShellConfig& config) {
 
     GtkAppHandle app(folders, window.window(), session.view);
     commands::WorkerPool pool(std::max(4u, std::thread::hardware_concurrency()));
-    IpcChannel channel{config.commands, &app, &pool, window.window(), config.page_origin};
+    IpcChannel channel{config.commands, &app, &pool, config.page_origin};
     register_page_scheme(context, config);
     register_asset_scheme(context, folders ? &*folders : nullptr);
     register_ipc_scheme(context, &channel);

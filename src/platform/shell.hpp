@@ -32,7 +32,6 @@ struct ShellConfig {
     std::string page_scheme;   // the custom scheme the editor is served under
     std::string page_origin;   // its origin, admitted by the bridge's CORS answer
     std::string start_url;
-    std::string platform_name;  // reported to the editor
     // Development builds load the dev server, which cannot send our policy header; the shell then
     // adds this policy to the page as a meta element.
     std::optional<std::string> injected_policy;

@@ -1,6 +1,8 @@
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 import { boardDocument, invokeInPage, makeProfile, startKorvo } from './harness.mjs';
 
@@ -67,6 +69,30 @@ describe('the shell and its bridge', () => {
     assert.equal(readFileSync(profile.boardFile, 'utf8'), text);
     const loaded = await invokeInPage(app.browser, 'load_board_state');
     assert.deepEqual(loaded.body, { content: text, revision: 0, isRecovered: false });
+  });
+
+  test('the save dialog opens with the suggested path and answers the choice, or null when cancelled', async () => {
+    const folder = join(profile.home, 'Exports');
+    mkdirSync(folder, { recursive: true });
+    const options = { defaultPath: join(folder, 'Board.png'), filters: [{ name: 'PNG', extensions: ['png'] }] };
+    // Answers the dialog with a key once it is on screen, while the page waits for its reply.
+    const xdotool = (...args) => promisify(execFile)('xdotool', args, { timeout: 20000 });
+    const answerWith = async (key) => {
+      const { stdout } = await xdotool('search', '--sync', '--onlyvisible', '--name', '^Save$');
+      const window = stdout.trim().split('\n')[0];
+      await xdotool('windowfocus', '--sync', window);
+      await xdotool('key', '--delay', '100', key);
+    };
+    for (const [key, expected] of [
+      ['Return', options.defaultPath],
+      ['Escape', null],
+    ]) {
+      const [reply] = await Promise.all([
+        invokeInPage(app.browser, 'plugin:dialog|save', { options }),
+        answerWith(key),
+      ]);
+      assert.deepEqual(reply, { status: 200, body: expected }, key);
+    }
   });
 
   test('an outside https navigation is refused', async () => {

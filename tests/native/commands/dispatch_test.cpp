@@ -164,5 +164,18 @@ TEST_F(Dispatch, ARawArgumentIsTheStringItselfUnderItsKey) {
     EXPECT_EQ(recorded_.calls, std::vector<std::string>{"echo_text"});
 }
 
+TEST(DeferredDispatch, AFailureWhileStartingIsAnsweredWithTheCommandsMessage) {
+    const std::vector<Command> table{make_deferred_command(
+        "ask_user", {AppError::Kind::Generic, "Dialog failed: "},
+        [](AppHandle&, const nlohmann::json&, Answer) { throw std::runtime_error("no display"); })};
+    test::FakeAppHandle app;
+    WorkerPool pool{1};
+    std::optional<WireReply> reply;
+    dispatch(table, app, pool, "ask_user", WireArguments{"{}"}, [&](WireReply r) { reply = std::move(r); });
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->status, WireReply::Status::Error);
+    EXPECT_EQ(reply->body, R"("Generic error: Dialog failed: no display")");
+}
+
 }  // namespace
 }  // namespace korvo::commands

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,28 +39,21 @@ unsigned mode_of(const fs::path& path) {
     return info.st_mode & 07777;
 }
 
-// A temporary HOME, data folder and bundle with both resources; HOME is restored afterwards.
+// A temporary data folder, folder of commands and bundle with both resources.
 class DesktopCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = root_ / "home";
-        fs::create_directories(home_);
-        if (const char* home = std::getenv("HOME")) saved_home_ = home;
-        ::setenv("HOME", home_.c_str(), 1);
+        app_.bin_dir = root_ / "home" / ".local" / "bin";
         app_.data_dir = root_ / "data";
         app_.bundle_dir = root_ / "bundle";
         write_file(bundle() / "cli" / "korvo-cli.mjs", "console.log('cli v1')\n");
         write_file(bundle() / "extension" / "manifest.json", "{\"version\":\"1\"}");
         write_file(bundle() / "extension" / "icons" / "k16.png", "png");
     }
-    void TearDown() override {
-        if (saved_home_) ::setenv("HOME", saved_home_->c_str(), 1);
-        else ::unsetenv("HOME");
-    }
 
     fs::path bundle() const { return *app_.bundle_dir; }
     fs::path data() const { return *app_.data_dir; }
-    fs::path launcher(const char* name = "korvo") const { return home_ / ".local" / "bin" / name; }
+    fs::path launcher(const char* name = "korvo") const { return app_.bin_dir / name; }
 
     Reply run(const Command& command, const Json& args = Json::object()) {
         auto bound = command.bind(args);
@@ -70,13 +62,12 @@ protected:
     }
 
     test::TempFolder root_{"desktop"};
-    fs::path home_;
-    std::optional<std::string> saved_home_;
     test::FakeAppHandle app_{test::MainTasks::Queue};
 };
 
 
 TEST_F(DesktopCommandsTest, CliInfoBeforeAndAfterInstalling) {
+    app_.platform = "macos";
     auto info = run(get_cli_info_command());
     ASSERT_TRUE(info) << info.error().display();
     const auto script = data() / "cli" / "korvo-cli.mjs";
@@ -85,7 +76,7 @@ TEST_F(DesktopCommandsTest, CliInfoBeforeAndAfterInstalling) {
     expected["scriptPath"] = script.string();
     expected["installedBinPath"] = launcher().string();
     expected["isInstalled"] = false;
-    expected["platform"] = "linux";
+    expected["platform"] = "macos";
     EXPECT_EQ(info->dump(), expected.dump());  // key order included
     EXPECT_EQ(read_file(script), "console.log('cli v1')\n");
     EXPECT_EQ(mode_of(script), 0755u);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/asset_scheme.hpp"
+#include "platform/folders.hpp"
 #include "platform/logging.hpp"
 #include "platform/window_state.hpp"
 #include "temp_folder.hpp"
@@ -33,6 +34,16 @@ TEST(WindowState, RoundTripsAndRefusesDamagedFiles) {
         std::ofstream(file, std::ios::trunc) << damaged;
         EXPECT_FALSE(load_window_state(file).has_value()) << damaged;
     }
+}
+
+TEST(UserBinFolder, IsUnderHomeOrTheCurrentFolderWhenHomeIsUnusable) {
+    const std::pair<const char*, fs::path> cases[] = {
+        {"/home/ada", "/home/ada/.local/bin"},
+        {nullptr, "./.local/bin"},
+        {"", "./.local/bin"},
+        {"/home/\xFF", "./.local/bin"},
+    };
+    for (const auto& [home, expected] : cases) EXPECT_EQ(user_bin_folder(home), expected) << (home ? home : "(unset)");
 }
 
 TEST(AssetScope, AdmitsOnlyFilesInsideTheDataAndCacheFolders) {

@@ -44,6 +44,16 @@ public:
     std::optional<std::filesystem::path> bundle_dir;
     // When set, revealing fails with this reason.
     std::optional<std::string> reveal_failure;
+    std::string platform = "linux";
+    std::filesystem::path bin_dir = "no-bin-folder-in-this-test";
+    std::vector<std::string> fonts;
+
+    // A save dialog the command code opened; the test answers it through `chosen`.
+    struct SaveDialog {
+        commands::SaveDialogOptions options;
+        std::function<void(std::optional<std::filesystem::path>)> chosen;
+    };
+    std::vector<SaveDialog> save_dialogs;
 
     std::vector<std::vector<unsigned char>> icons_set;
     std::vector<std::filesystem::path> revealed;
@@ -59,6 +69,9 @@ public:
     std::expected<std::filesystem::path, std::string> app_cache_dir() const override { return cache_dir; }
     std::vector<std::filesystem::path> standard_user_folders() const override { return user_folders; }
     std::optional<std::filesystem::path> resource_dir() const override { return bundle_dir; }
+    std::string_view platform_name() const override { return platform; }
+    std::filesystem::path user_bin_dir() const override { return bin_dir; }
+    std::vector<std::string> font_families() const override { return fonts; }
     bool run_on_main(std::function<void()> task) override {
         if (main_tasks_ == MainTasks::RunNow) {
             task();
@@ -81,6 +94,10 @@ public:
         if (reveal_failure) return std::unexpected(*reveal_failure);
         revealed.push_back(path);
         return {};
+    }
+    void choose_save_path(const commands::SaveDialogOptions& options,
+                          std::function<void(std::optional<std::filesystem::path>)> chosen) override {
+        save_dialogs.push_back({options, std::move(chosen)});
     }
 
     std::size_t queued_task_count() {

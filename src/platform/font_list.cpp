@@ -1,4 +1,4 @@
-#include "commands/font_list.hpp"
+#include "platform/font_list.hpp"
 
 #include <fontconfig/fontconfig.h>
 
@@ -9,7 +9,7 @@
 
 #include "security/unicode_text.hpp"
 
-namespace korvo::commands {
+namespace korvo::platform {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::vector<std::string> list_font_families() {
     return scan_font_folders(fallback_font_folders(std::getenv("HOME")));
 }
 
-}  // namespace korvo::commands
+}  // namespace korvo::platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace korvo::commands {
+namespace korvo::platform {
 
 // Installed family names as fontconfig knows them, sorted by byte order without duplicates.
 // Empty when fontconfig cannot be loaded or knows no fonts.
@@ -22,4 +22,4 @@ std::vector<std::string> scan_font_folders(const std::vector<std::filesystem::pa
 // fontconfig's families, or the folder scan when fontconfig gives none. Never fails.
 std::vector<std::string> list_font_families();
 
-}  // namespace korvo::commands
+}  // namespace korvo::platform

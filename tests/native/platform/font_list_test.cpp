@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,12 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/desktop_commands.hpp"
-#include "commands/font_list.hpp"
-#include "fake_app_handle.hpp"
+#include "platform/font_list.hpp"
 #include "temp_folder.hpp"
 
-namespace korvo::commands {
+namespace korvo::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,22 +48,15 @@ TEST(FallbackFontFolders, HomeFoldersFollowTheSystemOnesAndNeedHome) {
     EXPECT_EQ(fallback_font_folders(nullptr), without_home);
 }
 
-TEST(ListSystemFonts, ReplyIsTheSortedUniqueFontconfigList) {
+TEST(ListSystemFonts, FontconfigListIsSortedAndUnique) {
     auto families = fontconfig_families();
     // Debian's fontconfig always comes with at least one font package.
     ASSERT_FALSE(families.empty());
     EXPECT_TRUE(std::ranges::is_sorted(families));
     EXPECT_EQ(std::ranges::adjacent_find(families), families.end());
     EXPECT_EQ(std::ranges::count(families, std::string()), 0);
-
-    Json args = Json::object();
-    auto bound = list_system_fonts_command().bind(args);
-    ASSERT_TRUE(bound);
-    test::FakeAppHandle app;
-    auto reply = (*bound)(app);
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(*reply, Json(families));
+    EXPECT_EQ(list_font_families(), families);
 }
 
 }  // namespace
-}  // namespace korvo::commands
+}  // namespace korvo::platform
