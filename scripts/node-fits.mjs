@@ -1,14 +1,13 @@
-// Exits 0 when the node running this script and the npm given as the argument fit every engine
-// range the project's locked npm packages declare (and npm's own), as `npm ci` with engine-strict
-// judges them; otherwise names what does not fit and exits 1. Runs on any Node from 18 on.
-//   node scripts/node-fits.mjs "$(command -v npm)"
+// Exits 0 when the node running this script and the given npm fit every engine range that the
+// locked npm packages of the given project folders declare (and npm's own), as `npm ci` with
+// engine-strict judges them; otherwise names what does not fit and exits 1. Runs on Node 18 and up.
+//   node scripts/node-fits.mjs "$(command -v npm)" editor tests/e2e
 import { readFileSync, realpathSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
-const lockFiles = ['editor/package-lock.json', 'tests/e2e/package-lock.json'];
 
 function fail(message) {
   process.stderr.write(`node-fits: ${message}\n`);
@@ -29,7 +28,7 @@ function npmPackageOf(npmEntry) {
   return null;
 }
 
-const npmCommand = process.argv[2];
+const [npmCommand, ...projects] = process.argv.slice(2);
 if (!npmCommand) fail('no npm on PATH');
 const npmEntry = realpathSync(npmCommand);
 const npmPackage = npmPackageOf(npmEntry);
@@ -48,7 +47,7 @@ for (const require of [createRequire(npmEntry), createRequire('/usr/share/nodejs
 if (!semver) fail(`cannot find the semver module beside ${npmEntry}`);
 
 const ranges = [{ who: `npm ${npmPackage.version}`, range: npmPackage.engines?.node }];
-for (const file of lockFiles) {
+for (const file of projects.map((project) => join(project, 'package-lock.json'))) {
   const lock = JSON.parse(readFileSync(join(root, file), 'utf8'));
   for (const [path, entry] of Object.entries(lock.packages ?? {})) {
     // Optional packages for other platforms are skipped by npm, engines included.
