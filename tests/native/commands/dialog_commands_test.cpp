@@ -16,7 +16,8 @@ class SaveDialogCommand : public ::testing::Test {
 protected:
     // Sends the call and returns the reply slot, which stays empty until the dialog is answered.
     std::optional<WireReply>& open(std::string_view arguments) {
-        dispatch(table_, app_, pool_, "plugin:dialog|save", WireArguments{std::string(arguments)}, [this](WireReply r) { reply_ = std::move(r); });
+        dispatch(table_, app_, pool_, "plugin:dialog|save", WireArguments{std::string(arguments)},
+                 [this](WireReply r) { reply_ = std::move(r); });
         return reply_;
     }
 
