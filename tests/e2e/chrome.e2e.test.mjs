@@ -108,7 +108,13 @@ test('the theme switch asks the app for the other window icon; the extension dia
       const send = window.fetch.bind(window);
       window.fetch = async (url, init) => {
         const response = await send(url, init);
-        if (String(url).endsWith('/set_dock_icon')) window.iconCalls.push({ body: JSON.parse(init.body), status: response.status });
+        // A single text argument travels as the raw body named by `?arg=`, others as a JSON object.
+        const address = new URL(String(url));
+        if (address.pathname === '/set_dock_icon') {
+          const key = address.searchParams.get('arg');
+          const body = key ? { [key]: init.body } : JSON.parse(init.body);
+          window.iconCalls.push({ body, status: response.status });
+        }
         return response;
       };
     });
