@@ -71,8 +71,10 @@ test('real pointer drags move a seeded item onto the grid and draw a stroke, bot
         timeoutMsg: `board file holds ${JSON.stringify(storedItems(profile))}`,
       });
       const stroke = storedItems(profile).find((item) => item.kind === 'stroke');
-      // A 4 px pen line grows the drawn extent by 2 + 4 on every side.
-      assert.deepEqual([stroke.x, stroke.y, stroke.w, stroke.h], [594, 494, 212, 72]);
+      // A 4 px pen line grows the drawn extent by 2 + 4 on every side. Where the window's content
+      // starts on the X screen can differ by a pixel from the geometry xdotool reports.
+      assert.deepEqual([stroke.w, stroke.h], [212, 72]);
+      assert.ok(Math.abs(stroke.x - 594) <= 1 && Math.abs(stroke.y - 494) <= 1, `stroke at ${stroke.x}, ${stroke.y}`);
       assert.equal(stroke.strokeWidth, 4);
       assert.match(stroke.d, /^M 6 6 /);
     } finally {
