@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "security/ssrf/host_resolution.hpp"
@@ -74,15 +75,24 @@ TEST(HostResolution, RestrictedNamesAndLiteralsNeverReachTheResolver) {
     EXPECT_EQ(table.calls, 0);
 }
 
-TEST(HostResolution, SystemResolverReturnsEveryAddressAndTheDefaultRuleIsStrict) {
-    const auto addresses = system_resolver()("localhost", 443);
-    ASSERT_TRUE(addresses.has_value());
-    ASSERT_FALSE(addresses->empty());
-    for (const auto& address : *addresses) EXPECT_TRUE(is_private_or_restricted_ip(address)) << ip_to_text(address);
+TEST(HostResolution, SystemResolverTranslatesBothFamiliesAndItsAnswerIsJudgedByTheDefaultRule) {
+    // Numeric forms are answered by the system resolver itself, so this holds on a machine with no
+    // hosts file and no name server.
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"2130706433", "127.0.0.1"},        {"0x7f.1", "127.0.0.1"},         {"1572395042", "93.184.216.34"},
+        {"2606:4700::1", "2606:4700::1"}, {"::ffff:10.0.0.1", "::ffff:10.0.0.1"}};
+    for (const auto& [name, expected] : cases) {
+        const auto addresses = system_resolver()(name, 443);
+        ASSERT_TRUE(addresses.has_value()) << name;
+        EXPECT_EQ(*addresses, std::vector{ip(expected)}) << name;
+    }
     // Shortened and numeric IPv4 forms are names to the URL check; the resolver's answer is still judged.
-    const auto numeric = resolve_and_validate_host("2130706433", 443);
-    ASSERT_FALSE(numeric.has_value());
-    EXPECT_EQ(numeric.error(), kRestricted);
+    const auto loopback = resolve_and_validate_host("2130706433", 443);
+    ASSERT_FALSE(loopback.has_value());
+    EXPECT_EQ(loopback.error(), kRestricted);
+    const auto pinned = resolve_and_validate_host("1572395042", 443);
+    ASSERT_TRUE(pinned.has_value());
+    EXPECT_EQ(*pinned, ip("93.184.216.34"));
 }
 
 }  // namespace
