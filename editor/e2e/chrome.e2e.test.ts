@@ -254,6 +254,13 @@ describe('dialogs and the portable board', () => {
     expect(await dialog.locator('.ext-devmode').count()).toBe(0);
     expect(await dialog.locator('[role="img"]').getAttribute('aria-label')).toBe('Select manifest.json from Korvo-Browser-Extension in Firefox');
     expect(await dialog.textContent()).toContain('Select manifest.json');
+    // The arrow keys move the choice along the row and wrap at its ends, taking the focus along.
+    await page.keyboard.press('ArrowRight');
+    expect(await dialog.locator('role=tab[selected=true]').textContent()).toContain('Google Chrome');
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toContain('Google Chrome');
+    expect(await dialog.locator('.ext-devmode').count()).toBe(1);
+    await page.keyboard.press('End');
+    expect(await dialog.locator('role=tab[selected=true]').textContent()).toContain('Firefox');
     await dialog.locator('text=Copy URL').click();
     expect(await page.textContent('.korvo-toast')).toBe('Copied about:debugging#/runtime/this-firefox');
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe('about:debugging#/runtime/this-firefox');

@@ -8,11 +8,13 @@ import { runAgentCommand } from '../../agents/agentActions';
 import { pageAgentEnv } from '../../agents/pageAgentEnv';
 import { DialogFrame } from '../dialogs/DialogFrame';
 import type { DialogProps } from '../dialogs/DialogHost';
+import { Tabs } from '../tabs/Tabs';
 import { instructionsFor } from './agentInstructions';
 import { AGENT_PROFILES, ASSUMED_BRIDGE, MCP_PROFILE, type CliBridgeInfo } from './agentProfiles';
 import './agentDialog.css';
 
 const TABS = [...AGENT_PROFILES, MCP_PROFILE];
+const TAB_ENTRIES = TABS.map((tab) => ({ id: tab.id, content: tab.name }));
 const COPIED_MS = 1800;
 
 /** What the folder button is called after the platform's file manager. */
@@ -109,20 +111,7 @@ export function AgentDialog({ onClose }: DialogProps) {
       <p className="agent-dialog-bridge">
         <span className="agent-dialog-live">Bridge live</span> <code>{bridge.endpoint}</code>
       </p>
-      <div className="agent-dialog-tabs" role="tablist" aria-label="AI agent">
-        {TABS.map((tab) => (
-          <button
-            key={tab.id}
-            type="button"
-            role="tab"
-            aria-selected={tab.id === profile.id}
-            className={tab.id === profile.id ? 'is-active' : undefined}
-            onClick={() => setProfileId(tab.id)}
-          >
-            {tab.name}
-          </button>
-        ))}
-      </div>
+      <Tabs label="AI agent" tabs={TAB_ENTRIES} current={profile.id} onSelect={setProfileId} />
       <div className="agent-dialog-profile">
         <strong>{profile.name}</strong> <span className="agent-dialog-badge">{profile.badge}</span>
         <p>{profile.whereToPut}</p>

@@ -7,9 +7,20 @@ import { showToast } from '../../actions/toast';
 import { invoke, nativePlatform } from '../../bridge';
 import { DialogFrame } from '../dialogs/DialogFrame';
 import type { DialogProps } from '../dialogs/DialogHost';
+import { Tabs } from '../tabs/Tabs';
 import { BROWSERS, EXTENSION_FOLDER, fileManagerName, guessPlatform, type BrowserGuide } from './browsers';
 import { useCopy } from './useCopy';
 import './extensionDialog.css';
+
+const BROWSER_TABS = BROWSERS.map((candidate) => ({
+  id: candidate.id,
+  content: (
+    <>
+      <strong>{candidate.name}</strong>
+      <span>{candidate.subtitle}</span>
+    </>
+  ),
+}));
 
 function Illustration({ browser }: { browser: BrowserGuide }) {
   const firefox = !browser.developerMode;
@@ -73,21 +84,13 @@ export function ExtensionDialog({ onClose }: DialogProps) {
       closeLabel="Close extension installer"
       onClose={onClose}
     >
-      <div className="ext-tabs" role="tablist" aria-label="Supported Browsers">
-        {BROWSERS.map((candidate) => (
-          <button
-            key={candidate.id}
-            type="button"
-            role="tab"
-            aria-selected={candidate.id === browser.id}
-            className={`ext-tab${candidate.id === browser.id ? ' is-current' : ''}`}
-            onClick={() => setBrowser(candidate)}
-          >
-            <strong>{candidate.name}</strong>
-            <span>{candidate.subtitle}</span>
-          </button>
-        ))}
-      </div>
+      <Tabs
+        label="Supported Browsers"
+        className="ext-tabs"
+        tabs={BROWSER_TABS}
+        current={browser.id}
+        onSelect={(id) => setBrowser(BROWSERS.find((candidate) => candidate.id === id) ?? BROWSERS[0])}
+      />
       <p className={`ext-notice${browser.developerMode ? ' is-amber' : ''}`}>{browser.notice}</p>
       <Illustration browser={browser} />
       <ol className="ext-steps">
@@ -97,7 +100,7 @@ export function ExtensionDialog({ onClose }: DialogProps) {
             <strong>Open {browser.page}</strong>
             <p>{firefox ? 'Click "Load Temporary Add-on…".' : 'Turn on Developer mode at the top-right.'}</p>
           </div>
-          <button type="button" className="ext-button" onClick={() => copy('url', browser.page, browser.page)}>
+          <button type="button" className="korvo-button ext-button" onClick={() => copy('url', browser.page, browser.page)}>
             {copied === 'url' ? 'Copied' : 'Copy URL'}
           </button>
         </li>
@@ -107,10 +110,10 @@ export function ExtensionDialog({ onClose }: DialogProps) {
             <strong>Open the extension folder</strong>
             <code className="ext-path">{folder}</code>
           </div>
-          <button type="button" className="ext-button" onClick={() => copy('path', folder, 'extension path')}>
+          <button type="button" className="korvo-button ext-button" onClick={() => copy('path', folder, 'extension path')}>
             {copied === 'path' ? 'Copied' : 'Copy'}
           </button>
-          <button type="button" className="ext-button is-accent" onClick={openFolder}>
+          <button type="button" className="korvo-button is-accent ext-button" onClick={openFolder}>
             Open in {manager}
           </button>
         </li>

@@ -38,7 +38,7 @@ export function FontPicker({ current, search, onSearch, onChoose, fonts = pageFo
   return (
     <div className="font-picker">
       <div className="font-picker-search">
-        <input autoFocus placeholder="Search fonts..." value={search} onChange={(event) => onSearch(event.target.value)} />
+        <input autoFocus className="korvo-field" placeholder="Search fonts..." value={search} onChange={(event) => onSearch(event.target.value)} />
         <button type="button" className="text-tool-button" title="Refresh font list" aria-label="Refresh fonts" onClick={() => load(true)}>
           <RefreshCw size={14} />
         </button>

@@ -17,13 +17,13 @@ export function SettingsPanel() {
       </div>
       <div className="settings-row">
         <span>Delete selected</span>
-        <button type="button" className="settings-button is-danger" disabled={!remove.enabled} onClick={remove.run}>
+        <button type="button" className="korvo-button settings-button is-danger" disabled={!remove.enabled} onClick={remove.run}>
           Delete
         </button>
       </div>
       <div className="settings-row">
         <span>Duplicate (Ctrl+D)</span>
-        <button type="button" className="settings-button" disabled={!duplicate.enabled} onClick={duplicate.run}>
+        <button type="button" className="korvo-button settings-button" disabled={!duplicate.enabled} onClick={duplicate.run}>
           Duplicate
         </button>
       </div>

@@ -92,6 +92,7 @@ function FontSizeField({ item }: { item: Item }) {
     <div className="text-size">
       <input
         type="number"
+        className="korvo-field"
         aria-label="Font size"
         min={8}
         max={200}
@@ -137,12 +138,13 @@ function LinkForm({ item, onDone }: { item: Item; onDone(): void }) {
     <div className="text-link-form">
       <input
         autoFocus
+        className="korvo-field"
         placeholder="Paste a link"
         value={address}
         onChange={(event) => setAddress(event.target.value)}
         onKeyDown={(event) => event.key === 'Enter' && apply()}
       />
-      <button type="button" className="text-apply" onClick={apply}>
+      <button type="button" className="korvo-button is-accent" onClick={apply}>
         Apply
       </button>
     </div>

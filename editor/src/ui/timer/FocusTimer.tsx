@@ -61,7 +61,7 @@ function TimerPopover({ model, onClose }: { model: FocusTimerModel; onClose(): v
           <button
             key={minutes}
             type="button"
-            className={`timer-preset${timer.total === minutes * 60 ? ' is-current' : ''}`}
+            className={`korvo-button timer-preset${timer.total === minutes * 60 ? ' is-accent' : ''}`}
             onClick={() => {
               apply((state) => chooseMinutes(state, minutes));
               setCustomText(String(minutes));
@@ -74,6 +74,7 @@ function TimerPopover({ model, onClose }: { model: FocusTimerModel; onClose(): v
       <div className="timer-custom">
         <input
           type="number"
+          className="korvo-field"
           aria-label="Custom timer minutes"
           placeholder="Minutes"
           min={1}
@@ -85,15 +86,15 @@ function TimerPopover({ model, onClose }: { model: FocusTimerModel; onClose(): v
             if (event.key === 'Enter') setCustom();
           }}
         />
-        <button type="button" className="timer-set" onClick={setCustom}>
+        <button type="button" className="korvo-button" onClick={setCustom}>
           Set
         </button>
       </div>
       <div className="timer-controls">
-        <button type="button" className="timer-main" onClick={() => apply(startOrPause)}>
+        <button type="button" className="korvo-button is-accent timer-main" onClick={() => apply(startOrPause)}>
           {mainButtonLabel(timer)}
         </button>
-        <button type="button" className="timer-plus" title="Add 5 minutes" onClick={() => apply(addFiveMinutes)}>
+        <button type="button" className="korvo-button" title="Add 5 minutes" onClick={() => apply(addFiveMinutes)}>
           +5m
         </button>
         <button type="button" className="timer-icon-button" aria-label="Reset timer" title="Reset timer" onClick={() => apply(resetTimer)}>
