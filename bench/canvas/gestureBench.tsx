@@ -47,6 +47,13 @@ flushSync(() =>
   ),
 );
 
+/** Resolves once no item waits to mount or unmount and no overview tile waits to be drawn. */
+async function settled(): Promise<void> {
+  const frame = () => new Promise((done) => requestAnimationFrame(done));
+  do await frame();
+  while (document.querySelector('[data-mounting], [data-drawing]'));
+}
+
 const mouse = (type: string, x: number, y: number, target: EventTarget = window) =>
   target.dispatchEvent(new MouseEvent(type, { clientX: x, clientY: y, button: 0, buttons: type === 'mouseup' ? 0 : 1, bubbles: true }));
 
@@ -61,6 +68,8 @@ const scenarios: Record<Scenario, (frames: number) => Promise<number[]>> = {
     // The 500 items nearest the board's top-left corner, most of them outside the window.
     const ids = state.items.filter((item) => item.kind !== 'board').slice(0, 500).map((item) => item.id);
     state.select(ids);
+    // Selected items stay mounted wherever they are: mounting them belongs to the selection, not to the drag.
+    await settled();
     const start = { clientX: 300, clientY: 300 };
     startMove(start, visibleSelection(store.getState().items, ids));
     const intervals = await frameIntervals(frames, (f) => mouse('mousemove', 300 + 10 + swing(f, 3), 300 + 10));

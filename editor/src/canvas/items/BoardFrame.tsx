@@ -11,7 +11,7 @@ import './boardFrame.css';
 
 export const titleTarget = (id: string) => `${id}:title`;
 
-export const BoardFrame = memo(function BoardFrame({ item, selected, tool, editing }: ItemViewProps) {
+export const BoardFrame = memo(function BoardFrame({ item, selected, tool, editing, placeRef }: ItemViewProps) {
   const gestures = useContext(ItemGesturesContext);
   const editable = editing && !item.locked;
   const title = item.title ?? '';
@@ -31,7 +31,7 @@ export const BoardFrame = memo(function BoardFrame({ item, selected, tool, editi
   };
 
   return (
-    <ItemFrame item={item} classes={`board-frame${selected ? ' is-selected' : ''}`} onMouseDown={press}>
+    <ItemFrame placeRef={placeRef} item={item} classes={`board-frame${selected ? ' is-selected' : ''}`} onMouseDown={press}>
       <div className="board-frame__tab" onDoubleClick={editLabel}>
         <FrameIcon />
         <EditableText

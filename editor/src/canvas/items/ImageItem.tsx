@@ -5,10 +5,11 @@ import { ItemFrame } from './ItemFrame';
 import { ItemGesturesContext } from './itemGestures';
 import type { ItemViewProps } from './itemProps';
 
-export const ImageItem = memo(function ImageItem({ item, selected }: ItemViewProps) {
+export const ImageItem = memo(function ImageItem({ item, selected, placeRef }: ItemViewProps) {
   const gestures = useContext(ItemGesturesContext);
   return (
     <ItemFrame
+      placeRef={placeRef}
       item={item}
       classes={`image-item${selected ? ' is-selected' : ''}`}
       onMouseDown={(event) => event.button === 0 && gestures.pressItem(event, item)}

@@ -1,6 +1,6 @@
 // The positioned box every item kind but the node card is drawn in.
 
-import type { CSSProperties, HTMLAttributes, ReactNode } from 'react';
+import type { CSSProperties, HTMLAttributes, ReactNode, Ref } from 'react';
 import type { Item } from '../../document/types';
 
 export interface ItemFrameProps extends Omit<HTMLAttributes<HTMLDivElement>, 'style'> {
@@ -9,6 +9,7 @@ export interface ItemFrameProps extends Omit<HTMLAttributes<HTMLDivElement>, 'st
   classes: string;
   style?: CSSProperties;
   children?: ReactNode;
+  placeRef: Ref<HTMLDivElement>;
 }
 
 /** Position, size, rotation and background of an item box, in world units. */
@@ -21,10 +22,11 @@ export function frameStyle(item: Item): CSSProperties {
   return style;
 }
 
-export function ItemFrame({ item, classes, style, children, ...rest }: ItemFrameProps) {
+export function ItemFrame({ item, classes, style, children, placeRef, ...rest }: ItemFrameProps) {
   return (
     <div
       {...rest}
+      ref={placeRef}
       className={`board-item ${classes}${item.locked ? ' is-locked' : ''}`}
       data-id={item.id}
       data-kind={item.kind}

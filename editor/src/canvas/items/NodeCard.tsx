@@ -26,7 +26,7 @@ const HOVER_RELEASE_MS = 280;
 
 const stop = (event: MouseEvent) => event.stopPropagation();
 
-export const NodeCard = memo(function NodeCard({ item, selected, tool, editing, connectRole }: ItemViewProps) {
+export const NodeCard = memo(function NodeCard({ item, selected, tool, editing, connectRole, placeRef }: ItemViewProps) {
   const gestures = useContext(ItemGesturesContext);
   const active = !isPassiveTool(tool);
   const hover = useHoverRelease(HOVER_RELEASE_MS, active);
@@ -83,6 +83,7 @@ export const NodeCard = memo(function NodeCard({ item, selected, tool, editing, 
 
   return (
     <div
+      ref={placeRef}
       className={classes}
       data-id={item.id}
       data-kind="node"

@@ -12,7 +12,7 @@ import './shapeItem.css';
 
 const CLOSED_SHAPES = new Set(['rect', 'circle', 'oval']);
 
-export const ShapeItem = memo(function ShapeItem({ item, selected, tool, editing }: ItemViewProps) {
+export const ShapeItem = memo(function ShapeItem({ item, selected, tool, editing, placeRef }: ItemViewProps) {
   const gestures = useContext(ItemGesturesContext);
   const [hovered, setHovered] = useState(false);
   const closed = item.kind === 'shape' && CLOSED_SHAPES.has(item.shape ?? '');
@@ -49,6 +49,7 @@ export const ShapeItem = memo(function ShapeItem({ item, selected, tool, editing
 
   return (
     <ItemFrame
+      placeRef={placeRef}
       item={item}
       classes={`shape-item${closed ? ' is-closed' : ' is-open'}${passive ? ' is-inert' : ''}${selected ? ' is-selected' : ''}`}
       onMouseDown={press}

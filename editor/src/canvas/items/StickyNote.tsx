@@ -14,7 +14,7 @@ import { usePopover } from './usePopover';
 import { useTextBlockPresses } from './useTextBlockPresses';
 import './stickyNote.css';
 
-export const StickyNote = memo(function StickyNote({ item, selected, tool, editing }: ItemViewProps) {
+export const StickyNote = memo(function StickyNote({ item, selected, tool, editing, placeRef }: ItemViewProps) {
   const active = !isPassiveTool(tool);
   const palette = usePopover(active && !item.locked);
   const colour = stickyColour(item);
@@ -27,6 +27,7 @@ export const StickyNote = memo(function StickyNote({ item, selected, tool, editi
 
   return (
     <ItemFrame
+      placeRef={placeRef}
       item={{ ...item, ...drawnBox(item), bg: colour }}
       classes={`sticky-note${selected ? ' is-selected' : ''}${editable ? ' is-editing' : ''}${palette.open || editing || selected ? ' is-live' : ''}`}
       style={{ color: ink.text, borderColor: ink.border }}

@@ -13,7 +13,7 @@ import './textItem.css';
 // Accent-coloured links would vanish on the default accent highlight; there they take the text colour.
 const sameAsAccent = (highlight: string | undefined) => (highlight ?? TEXT_DEFAULTS.highlight).toLowerCase() === TEXT_DEFAULTS.highlight;
 
-export const TextItem = memo(function TextItem({ item, selected, tool, editing }: ItemViewProps) {
+export const TextItem = memo(function TextItem({ item, selected, tool, editing, placeRef }: ItemViewProps) {
   const active = !isPassiveTool(tool);
   const editable = editing && !item.locked;
   const look = textItemLook(item);
@@ -22,6 +22,7 @@ export const TextItem = memo(function TextItem({ item, selected, tool, editing }
 
   return (
     <ItemFrame
+      placeRef={placeRef}
       item={item}
       classes={`text-item${selected ? ' is-selected' : ''}${editable ? ' is-editing is-live' : ''}`}
       style={{ height: undefined, minHeight: item.h || CREATED.text.h, background: item.highlight ?? TEXT_DEFAULTS.highlight }}

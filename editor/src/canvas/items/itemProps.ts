@@ -1,3 +1,4 @@
+import type { Ref } from 'react';
 import type { Item } from '../../document/types';
 import type { Tool } from '../../store/types';
 import { editorStore } from '../canvasStore';
@@ -10,6 +11,8 @@ export interface ItemViewProps {
   editing: boolean;
   /** Role of this item in a connection being dragged out. */
   connectRole: 'none' | 'source' | 'target';
+  /** Goes on the item's root element: its position is written there directly when only that changes. */
+  placeRef: Ref<HTMLDivElement>;
 }
 
 /** Hand and eraser make items inert: no hover, no palettes, no handles, no editing. */

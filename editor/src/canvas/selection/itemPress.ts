@@ -4,6 +4,7 @@
 
 import type { MouseEvent } from 'react';
 import type { Item } from '../../document/types';
+import { findItem } from '../../store/itemIndex';
 import { editorStore } from '../canvasStore';
 import { startConnectionDrag, type Announce } from '../connections/connectionDrag';
 import type { ItemGestures } from '../items/itemGestures';
@@ -30,8 +31,15 @@ function pressable(event: MouseEvent): boolean {
   return event.button === 0 && !PASSIVE_TOOLS.has(tool) && !getGestureState().spaceHeld;
 }
 
-export function pressItem(event: MouseEvent, item: Item): void {
-  if (item.locked || !pressable(event)) return;
+/**
+ * The item as the store holds it now. An element moved by a position-only change keeps the item
+ * it was last drawn with (see ItemView), so its handlers may hand in an older position.
+ */
+const current = (item: Item) => findItem(editorStore.getState().items, item.id);
+
+export function pressItem(event: MouseEvent, pressed: Item): void {
+  const item = current(pressed);
+  if (!item || item.locked || !pressable(event)) return;
   leaveFocusedText(event.target);
   const state = editorStore.getState();
   if (state.tool !== 'select') state.setTool('select');
@@ -55,8 +63,9 @@ export function pressItem(event: MouseEvent, item: Item): void {
 export function itemPresses(announce: Announce): ItemGestures {
   return {
     pressItem,
-    pressHandle(event, item, side) {
-      if (!pressable(event)) return;
+    pressHandle(event, pressed, side) {
+      const item = current(pressed);
+      if (!item || !pressable(event)) return;
       event.stopPropagation();
       event.preventDefault();
       startConnectionDrag(event, item, side, announce);
