@@ -30,6 +30,8 @@ describe('keyboard shortcuts', () => {
     await page.keyboard.press('n');
     const state = await editor.store((s) => ({ kinds: s.items.map((i) => i.kind), tool: s.tool, sel: s.selectedIds.length }));
     expect(state).toEqual({ kinds: ['node', 'sticky'], tool: 'select', sel: 1 });
+    // The editor's moods reach the mascot on the screen.
+    expect(await page.getAttribute('.mascot', 'data-mood')).toBe('happy');
     await page.keyboard.press('Control+a');
     expect(await editor.store((s) => s.selectedIds.length)).toBe(2);
     await page.keyboard.press('Control+d');
@@ -38,6 +40,7 @@ describe('keyboard shortcuts', () => {
     expect(await editor.store((s) => s.items.length)).toBe(2);
     await page.keyboard.press('Control+z');
     expect(await editor.store((s) => s.items.length)).toBe(4);
+    expect(await page.getAttribute('.mascot', 'data-mood')).toBe('worried');
     await page.keyboard.press('Control+Shift+z');
     expect(await editor.store((s) => s.items.length)).toBe(2);
     for (const [key, tool] of [

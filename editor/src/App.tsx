@@ -28,6 +28,7 @@ import { Dock } from './ui/dock/Dock';
 import { EmptyHint } from './ui/EmptyHint';
 import { ExtensionDialog } from './ui/extensionDialog/ExtensionDialog';
 import { Mascot } from './ui/mascot/Mascot';
+import { followMoods } from './ui/mascot/moodRules';
 import { FocusTimer } from './ui/timer/FocusTimer';
 import { ExitPresentButton } from './ui/ExitPresentButton';
 import { SidePanels } from './ui/panels/SidePanels';
@@ -67,6 +68,7 @@ const canvasGestures = { marquee: startMarquee, erase: startErasing };
 export function App({ loaded }: AppProps) {
   useEffect(() => bindShortcuts(pageActionContext), []);
   useEffect(() => bindImageIntake(pageIntakeDeps), []);
+  useEffect(() => followMoods(useEditorStore), []);
   return (
     <CanvasErrorBoundary>
       <ItemGesturesContext.Provider value={itemGestures}>

@@ -53,7 +53,7 @@ function link(fromId: string, toId: string, fromSide: AnchorSide, toSide: Anchor
   return { id: newItemId(), fromId, toId, fromSide, toSide, color };
 }
 
-export const mindMapSlice: Slice<MindMapOperations> = ({ get, change, mood }) => {
+export const mindMapSlice: Slice<MindMapOperations> = ({ get, change }) => {
   const addCard = (card: Item, connection: Connection | null) => {
     const state = get();
     change(
@@ -73,7 +73,6 @@ export const mindMapSlice: Slice<MindMapOperations> = ({ get, change, mood }) =>
       const { items, connections } = get();
       const card = items.find((item) => item.id === id);
       if (!card) return '';
-      mood('happy', 2500);
       const { w, h } = quickSize(card);
       const bottom = lowestChildBottom(items, connections, id, h);
       const child = cardLike(card, 'Subtopic', card.x + w + CHILD_GAP_X, bottom === null ? card.y : bottom + CHILD_GAP_Y);
@@ -84,7 +83,6 @@ export const mindMapSlice: Slice<MindMapOperations> = ({ get, change, mood }) =>
       const { items, connections } = get();
       const card = items.find((item) => item.id === id);
       if (!card) return '';
-      mood('happy', 2500);
       const { h } = quickSize(card);
       const parentLink = connections.find((c) => c.toId === id);
       const siblingsBottom = parentLink ? lowestChildBottom(items, connections, parentLink.fromId, h) : null;
@@ -102,7 +100,6 @@ export const mindMapSlice: Slice<MindMapOperations> = ({ get, change, mood }) =>
       if (!items.some((item) => isMindMapCard(item) && !item.locked)) return;
       const positions = layoutMindMaps(items, connections);
       if (!positions) return;
-      mood('content', 2800);
       setItemsPositions(positions, true);
     },
   };

@@ -11,7 +11,7 @@ export function joinsSamePair(a: Pick<Connection, 'fromId' | 'toId'>, b: Pick<Co
   return (a.fromId === b.fromId && a.toId === b.toId) || (a.fromId === b.toId && a.toId === b.fromId);
 }
 
-export const connectionsSlice: Slice<ConnectionOperations> = ({ get, change, mood }) => {
+export const connectionsSlice: Slice<ConnectionOperations> = ({ get, change }) => {
   const sourceColor = (id: string) => get().items.find((item) => item.id === id)?.color || ACCENT_COLOR;
 
   return {
@@ -80,7 +80,6 @@ export const connectionsSlice: Slice<ConnectionOperations> = ({ get, change, moo
           toSide: targetSide ?? drag.targetSide ?? 'auto',
           color: sourceColor(drag.fromId),
         });
-        mood('happy', 2500);
       }
       change({ activeConnecting: null }, 'none');
     },
@@ -109,7 +108,6 @@ export const connectionsSlice: Slice<ConnectionOperations> = ({ get, change, moo
         },
         'record',
       );
-      mood('happy', 2500);
       return node.id;
     },
   };

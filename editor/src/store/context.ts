@@ -6,7 +6,7 @@ import type { StoreEnv } from './env';
 import { freezePatch } from './freeze';
 import { pushUndo } from './history';
 import type { SaveScheduler } from './saveScheduler';
-import type { EditorFields, EditorStore, MascotMood } from './types';
+import type { EditorFields, EditorStore } from './types';
 
 /**
  * How a change reaches the rest of the editor: `record` pushes one undo step holding the content
@@ -23,7 +23,6 @@ export interface SliceContext {
   change: (patch: Partial<EditorFields>, effect: ChangeEffect, before?: BoardContent) => void;
   /** Clears the start-of-gesture snapshot, for changes after which it no longer applies. */
   forgetGesture: () => void;
-  mood: (mood: MascotMood, ms: number) => void;
   env: StoreEnv;
   saves: SaveScheduler;
 }
@@ -57,7 +56,6 @@ export function createContext(
     forgetGesture: () => {
       gestureStart = null;
     },
-    mood: (mood, ms) => get().triggerMascotMood(mood, ms),
     change(patch, effect, before) {
       const state = get();
       if (effect === 'live' && gestureStart === null) {

@@ -15,6 +15,7 @@ import { EMPTY_HISTORY } from './history';
 import { historySlice } from './historySlice';
 import { itemsSlice } from './itemsSlice';
 import { lineShapesSlice } from './lineShapesSlice';
+import { operationEvents } from './operationEvents';
 import { portableSlice } from './portableSlice';
 import { projectBoardsSlice } from './projectBoardsSlice';
 import { createSaveScheduler } from './saveScheduler';
@@ -61,25 +62,29 @@ export function createBoardStore(env: StoreEnv, project: ProjectState = readStar
   const fields = initialFields(project);
   if (env.freezeRecords) freezePatch(fields);
 
+  const events = operationEvents();
   const useStore = create<EditorStore>()(
     subscribeWithSelector((set, get) => {
       const ctx = createContext(set, get, env, saves);
-      return {
-        ...fields,
-        ...documentSlice(ctx),
-        ...itemsSlice(ctx),
-        ...lineShapesSlice(ctx),
-        ...selectionEditsSlice(ctx),
-        ...connectionsSlice(ctx),
-        ...selectionSlice(ctx),
-        ...toolsSlice(ctx),
-        ...viewSlice(ctx),
-        ...historySlice(ctx),
-        ...batchHistorySlice(ctx),
-        ...mindMapSlice(ctx),
-        ...projectBoardsSlice(ctx),
-        ...portableSlice(ctx),
-      };
+      const operations = events.publish(
+        {
+          ...documentSlice(ctx),
+          ...itemsSlice(ctx),
+          ...lineShapesSlice(ctx),
+          ...selectionEditsSlice(ctx),
+          ...connectionsSlice(ctx),
+          ...selectionSlice(ctx),
+          ...toolsSlice(ctx),
+          ...viewSlice(ctx),
+          ...historySlice(ctx),
+          ...batchHistorySlice(ctx),
+          ...mindMapSlice(ctx),
+          ...projectBoardsSlice(ctx),
+          ...portableSlice(ctx),
+        },
+        get,
+      );
+      return { ...fields, ...operations };
     }),
   );
 
@@ -91,6 +96,8 @@ export function createBoardStore(env: StoreEnv, project: ProjectState = readStar
   return Object.assign(useStore, {
     /** Writes a pending save at once; resolves once every board-file save so far has answered. */
     flushPendingSave: () => saves.flush(),
+    /** Follows every operation call (see operationEvents). */
+    onOperation: events.onOperation,
   });
 }
 

@@ -15,7 +15,7 @@ function sameEntries<T>(a: T[], b: T[]): boolean {
   return a.length === b.length && a.every((entry, index) => entry === b[index]);
 }
 
-export const historySlice: Slice<HistoryOperations> = ({ get, change, forgetGesture, mood }) => ({
+export const historySlice: Slice<HistoryOperations> = ({ get, change, forgetGesture }) => ({
   commitHistory(before) {
     const { items, connections } = get();
     // Unchanged records stay the same objects, so identity tells whether the gesture did anything.
@@ -32,7 +32,6 @@ export const historySlice: Slice<HistoryOperations> = ({ get, change, forgetGest
     if (!step) return;
     forgetGesture();
     change({ ...step.restored, ...step.history, ...CLEARED_INTERACTION }, 'save');
-    mood('worried', 2200);
   },
 
   redo() {

@@ -22,12 +22,11 @@ export function withItem(items: Item[], id: string, update: (item: Item) => Item
   return replaceItems(items, [id], update);
 }
 
-export const itemsSlice: Slice<ItemsSlice> = ({ get, change, mood }) => {
+export const itemsSlice: Slice<ItemsSlice> = ({ get, change }) => {
   /** Lays fields over one item and hands the change on with the given effect. */
   const patchItem = (id: string, patch: Partial<Item>, effect: 'record' | 'save') => {
     const items = withItem(get().items, id, (item) => ({ ...item, ...patch }));
     if (items) change({ items }, effect);
-    return items !== null;
   };
 
   /** A gesture frame changes without a step; the committing call records one, changed or not. */
@@ -47,7 +46,6 @@ export const itemsSlice: Slice<ItemsSlice> = ({ get, change, mood }) => {
         },
         'record',
       );
-      if (item.kind === 'node' || item.kind === 'sticky') mood('happy', 2500);
     },
 
     removeItem(id) {
@@ -65,7 +63,6 @@ export const itemsSlice: Slice<ItemsSlice> = ({ get, change, mood }) => {
         },
         'record',
       );
-      mood('dizzy', 2200);
     },
 
     clearStrokes() {
@@ -86,7 +83,6 @@ export const itemsSlice: Slice<ItemsSlice> = ({ get, change, mood }) => {
         },
         'record',
       );
-      mood('dizzy', 2400);
     },
 
     moveItems(ids, dx, dy) {
@@ -118,7 +114,7 @@ export const itemsSlice: Slice<ItemsSlice> = ({ get, change, mood }) => {
     },
 
     updateItemText(id, text) {
-      if (patchItem(id, { text }, 'save')) mood('focused', 2400);
+      patchItem(id, { text }, 'save');
     },
 
     updateTextItem(id, text, html) {
@@ -126,7 +122,7 @@ export const itemsSlice: Slice<ItemsSlice> = ({ get, change, mood }) => {
     },
 
     updateItemTitle(id, title) {
-      if (patchItem(id, { title }, 'save')) mood('focused', 2400);
+      patchItem(id, { title }, 'save');
     },
 
     updateItemColor(id, color) {

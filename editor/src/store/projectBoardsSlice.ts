@@ -52,7 +52,7 @@ function copyContent(items: Item[], connections: Connection[]) {
   return { items: itemCopies, connections: connectionCopies };
 }
 
-export const projectBoardsSlice: Slice<ProjectBoardOperations> = ({ get, change, forgetGesture, mood, env, saves }) => {
+export const projectBoardsSlice: Slice<ProjectBoardOperations> = ({ get, change, forgetGesture, env, saves }) => {
   /** The board list with the current board's record rebuilt from the live state. */
   const boardsLeavingCurrent = (): BoardRecord[] => {
     const state = get();
@@ -92,7 +92,6 @@ export const projectBoardsSlice: Slice<ProjectBoardOperations> = ({ get, change,
         updatedAt: now,
       };
       open([...boards, record], record);
-      mood('happy', 2000);
       return record.id;
     },
 
@@ -130,7 +129,6 @@ export const projectBoardsSlice: Slice<ProjectBoardOperations> = ({ get, change,
         updatedAt: now,
       };
       open([...boardsLeavingCurrent(), record], record);
-      mood('happy', 1500);
       return record.id;
     },
 

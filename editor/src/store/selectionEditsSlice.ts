@@ -8,7 +8,7 @@ import type { ItemOperations } from './types';
 
 const DUPLICATE_OFFSET = 24;
 
-export const selectionEditsSlice: Slice<Pick<ItemOperations, 'duplicateSelected' | 'deleteSelected'>> = ({ get, change, mood }) => ({
+export const selectionEditsSlice: Slice<Pick<ItemOperations, 'duplicateSelected' | 'deleteSelected'>> = ({ get, change }) => ({
   deleteSelected() {
     const state = get();
     if (state.selectedIds.length === 0 && state.selectedConnectionId === null) return;
@@ -32,7 +32,6 @@ export const selectionEditsSlice: Slice<Pick<ItemOperations, 'duplicateSelected'
       },
       'record',
     );
-    mood('dizzy', 2200);
   },
 
   duplicateSelected() {

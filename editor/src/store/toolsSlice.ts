@@ -30,7 +30,6 @@ export const toolsSlice: Slice<ToolOperations> = ({ get, change }) => {
           drawShape: tool === 'draw' && !keepShape ? 'pen' : state.drawShape,
           selectedIds: tool === 'draw' || tool === 'eraser' ? [] : state.selectedIds,
           editingTextId: tool === 'eraser' || tool === 'hand' || tool === 'draw' ? null : state.editingTextId,
-          mascotMood: restingMood(tool),
         },
         'none',
       );

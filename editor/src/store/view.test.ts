@@ -87,7 +87,7 @@ describe('tools and moods', () => {
     store.getState().select(['a']);
     store.getState().setEditingTextId('a');
     store.getState().setTool('draw', true);
-    expect(store.getState()).toMatchObject({ tool: 'draw', drawShape: 'arrow', selectedIds: [], editingTextId: null, mascotMood: 'focused' });
+    expect(store.getState()).toMatchObject({ tool: 'draw', drawShape: 'arrow', selectedIds: [], editingTextId: null });
     store.getState().setTool('draw');
     expect(store.getState().drawShape).toBe('pen');
   });
