@@ -58,6 +58,18 @@ describe('dragging a connection out of a card', () => {
     expect(await editor.store((s) => [s.items.length, s.connections.length])).toEqual([2, 0]);
   });
 
+  it('starts from a card side far out, where the overview draws the cards and no handle is shown', async () => {
+    editor = await openEditor({ items: CARDS });
+    await editor.page.evaluate(() => {
+      window.__korvoStore!.setState({ zoom: 0.05, targetZoom: 0.05, panX: 300, panY: 300, targetPanX: 300, targetPanY: 300 });
+    });
+    await editor.page.waitForFunction(() => document.getElementById('world')!.classList.contains('lod-tiny'));
+    // Card a covers screen (305, 310) to (315, 320), its right handle is at (315.6, 315); b's centre is at (330, 315).
+    await drag(editor.page, { x: 319, y: 315 }, { x: 330, y: 315 });
+    expect(await editor.store((s) => s.connections)).toMatchObject([{ fromId: 'a', fromSide: 'right', toId: 'b' }]);
+    expect(await editor.store((s) => [s.activeConnecting, s.past.length, s.items.length])).toEqual([null, 1, 2]);
+  });
+
   it('never leaves a drag behind: a press and release, Escape, or a click elsewhere each end it', async () => {
     editor = await openEditor({ items: CARDS });
     const { page } = editor;

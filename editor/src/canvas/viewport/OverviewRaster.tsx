@@ -2,11 +2,13 @@
 // still waiting to mount (see virtualMount.ts). Its tiles (see overviewTiles.ts) are drawn at most a
 // few milliseconds' worth a frame, and again when the items under them or the theme change. Items
 // that are not mounted take no presses, so a press on the overview finds the item under the pointer
-// itself and hands it to the same item gestures.
+// itself, or the card handle near it, and hands it to the same item gestures.
 
 import { useContext, useLayoutEffect, useRef, type MouseEvent } from 'react';
 import { boxHolds, drawnBox, gestureBox } from '../../document/itemBounds';
 import type { Theme } from '../../document/types';
+import { positionOf } from '../../store/itemIndex';
+import { handleAt } from '../connections/handleHits';
 import { boardIndex, onBoardIndexChange } from '../items/boardIndex';
 import { ItemGesturesContext } from '../items/itemGestures';
 import { isFarOut, windowArea } from '../items/mountPlan';
@@ -159,9 +161,11 @@ export function OverviewRaster({ mount }: { mount: VirtualMount }) {
     const x = (event.clientX - view.panX) / view.zoom;
     const y = (event.clientY - view.panY) / view.zoom;
     const point = { x, y };
-    const item = boardIndex(editorStore.getState().items).topmostAt(x, y, (candidate) =>
-      boxHolds(drawnBox(candidate) ?? gestureBox(candidate), candidate.rotation, point),
-    );
+    const { items } = editorStore.getState();
+    const index = boardIndex(items);
+    const item = index.topmostAt(x, y, (candidate) => boxHolds(drawnBox(candidate) ?? gestureBox(candidate), candidate.rotation, point));
+    const handle = handleAt(items, index, point, view.zoom, item ? positionOf(items, item.id) : -1);
+    if (handle) return gestures.pressHandle(event, handle.item, handle.side);
     if (!item) return;
     // The item takes the press; the canvas behind it must not start a marquee as well.
     event.stopPropagation();
