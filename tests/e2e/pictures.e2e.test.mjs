@@ -100,11 +100,17 @@ test('an image pasted from the X clipboard becomes an image item in the board fi
       // A click on empty canvas gives the page the keyboard, as a user's would.
       xdotool('mousemove', '--window', window, '600', '400', 'click', '1');
       xdotool('key', '--clearmodifiers', 'ctrl+v');
-      const pasted = (item) => item.kind === 'image' && /^data:image\/(webp|jpeg);base64,/.test(item.src) && item.w === 64 && item.h === 48;
-      await app.browser.waitUntil(() => JSON.parse(readFileSync(profile.boardFile, 'utf8')).items.some(pasted), {
+      const pasted = (item) => item.kind === 'image' && item.w === 64 && item.h === 48;
+      let item;
+      await app.browser.waitUntil(() => (item = JSON.parse(readFileSync(profile.boardFile, 'utf8')).items.find(pasted)), {
         timeout: 30000,
         timeoutMsg: 'no image item in the board file',
       });
+      // This webview answers PNG when asked for WebP: the picture is stored as the JPEG it falls
+      // back to, and its bytes are JPEG too.
+      const [, type, data] = /^data:(image\/[a-z]+);base64,(.*)$/.exec(item.src);
+      assert.equal(type, 'image/jpeg');
+      assert.deepEqual([...Buffer.from(data, 'base64').subarray(0, 3)], [0xff, 0xd8, 0xff]);
     } finally {
       clip.kill();
     }
@@ -116,5 +122,18 @@ test('a PNG export goes through the dialog and the system save dialog into the c
     const target = join(profile.home, 'chosen.png');
     await exportThroughDialog(app.browser, 'png', target);
     assert.deepEqual(pngSize(await waitForFile(target)), { width: 1440, height: 840 });
+  });
+});
+
+test('a video export is saved where the user chooses as a VP9 WebM of the picture’s size', async () => {
+  await withApp('Video board', EXPORT_BOARD, async (app, profile) => {
+    // The native writer takes no video: the page's own download asks where to save it.
+    const target = join(profile.home, 'chosen.webm');
+    await exportThroughDialog(app.browser, 'webm', target);
+    await waitForFile(target, 120000);
+    const probe = execFileSync('ffprobe', ['-v', 'error', '-select_streams', 'v:0', '-show_entries', 'stream=codec_name,width,height', '-of', 'json', target], {
+      encoding: 'utf8',
+    });
+    assert.deepEqual(JSON.parse(probe).streams[0], { codec_name: 'vp9', width: 1440, height: 840 });
   });
 });

@@ -35,8 +35,17 @@ function canCapture(canvas: HTMLCanvasElement): boolean {
   return typeof MediaRecorder !== 'undefined' && typeof canvas.captureStream === 'function';
 }
 
+/**
+ * WebKitGTK starts its media framework only when a media element first asks about a type, and its
+ * video encoder relies on that having happened: used first, it takes the whole page down.
+ */
+function startMediaFramework(): void {
+  document.createElement('video').canPlayType('video/webm; codecs="vp9"');
+}
+
 async function canEncodeVp9(width: number, height: number): Promise<boolean> {
   if (typeof VideoEncoder === 'undefined' || typeof VideoFrame === 'undefined') return false;
+  startMediaFramework();
   try {
     const support = await VideoEncoder.isConfigSupported({ codec: VP9, width, height, bitrate: BITS_PER_SECOND, framerate: FRAME_RATE });
     return support.supported === true;
