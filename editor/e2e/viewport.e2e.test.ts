@@ -78,15 +78,17 @@ describe('viewport input in the browser', () => {
     const { page } = editor;
     await editor.store((s) => s.setTool('hand'));
 
+    // The events are sent inside the page, so the time between the last move and the release is the
+    // page's own: none for the flick, at least the pause otherwise, however slowly the test runs.
     const drag = async (pauseMs: number) => {
-      await page.mouse.move(300, 400);
-      await page.mouse.down();
-      for (let i = 1; i <= 8; i++) {
-        await page.mouse.move(300 + i * 25, 400);
-        await page.waitForTimeout(8);
-      }
-      if (pauseMs) await page.waitForTimeout(pauseMs);
-      await page.mouse.up();
+      await page.evaluate(async (pause) => {
+        const send = (type: string, x: number, target: EventTarget = window) =>
+          target.dispatchEvent(new MouseEvent(type, { clientX: x, clientY: 400, button: 0, buttons: 1, bubbles: true }));
+        send('mousedown', 300, document.elementFromPoint(300, 400)!);
+        for (let i = 1; i <= 8; i++) send('mousemove', 300 + i * 25);
+        if (pause) await new Promise((done) => setTimeout(done, pause));
+        send('mouseup', 500);
+      }, pauseMs);
       await editor.settled();
     };
 
