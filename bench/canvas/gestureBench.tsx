@@ -72,7 +72,10 @@ const scenarios: Record<Scenario, (frames: number) => Promise<number[]>> = {
     await settled();
     const start = { clientX: 300, clientY: 300 };
     startMove(start, visibleSelection(store.getState().items, ids));
-    const intervals = await frameIntervals(frames, (f) => mouse('mousemove', 300 + 10 + swing(f, 3), 300 + 10));
+    // One snap step (24 px at 100 %) a frame, so that every frame moves every item. At a few pixels a
+    // frame most frames would change nothing on screen, and with the frame-rate limit off the engine
+    // waits out such a frame's deadline: they would count as 16.7 ms of idle time, not as drag work.
+    const intervals = await frameIntervals(frames, (f) => mouse('mousemove', 300 + 10 + swing(f, 24), 300 + 10));
     mouse('mouseup', 310, 310);
     store.getState().select([]);
     return intervals;

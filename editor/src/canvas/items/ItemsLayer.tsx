@@ -2,13 +2,13 @@
 // what items draw with and to the mounted set, so pan and zoom never reach it; each item re-renders
 // only when its own props change.
 
-import { useMemo, useSyncExternalStore } from 'react';
+import { useMemo, useState, useSyncExternalStore } from 'react';
 import { useShallow } from 'zustand/react/shallow';
 import { useEditor } from '../canvasStore';
 import { titleTarget } from './BoardFrame';
 import { ItemView } from './ItemView';
 import { mountedItems, type VirtualMount } from './virtualMount';
-import { backingExtent } from './worldBacking';
+import { followBackingExtent } from './worldBacking';
 
 export function ItemsLayer({ mount }: { mount: VirtualMount }) {
   const { items, selectedIds, tool, editingTextId, connectFrom, connectTo } = useEditor(
@@ -24,7 +24,8 @@ export function ItemsLayer({ mount }: { mount: VirtualMount }) {
   const mountedIds = useSyncExternalStore(mount.subscribe, mount.getSnapshot);
   const shown = useMemo(() => mountedItems(items, mountedIds), [items, mountedIds]);
   const selected = useMemo(() => new Set(selectedIds), [selectedIds]);
-  const extent = useMemo(() => backingExtent(items), [items]);
+  const [backingExtent] = useState(followBackingExtent);
+  const extent = useMemo(() => backingExtent(items), [backingExtent, items]);
   const { left, top, width, height } = extent ?? {};
 
   return (

@@ -15,22 +15,73 @@ export interface Extent {
   height: number;
 }
 
-/** The items' extent, rounded out to 2048-unit steps so that most edits leave it unchanged. */
-export function backingExtent(items: readonly Item[]): Extent | null {
-  let minX = Infinity;
-  let minY = Infinity;
-  let maxX = -Infinity;
-  let maxY = -Infinity;
-  for (const item of items) {
-    if (item.hidden) continue;
-    const { x, y, w, h } = drawnBox(item) ?? gestureBox(item);
-    minX = Math.min(minX, x);
-    minY = Math.min(minY, y);
-    maxX = Math.max(maxX, x + w);
-    maxY = Math.max(maxY, y + h);
+/** How many shown items have each value of one edge, in steps. */
+class StepTally {
+  private readonly counts = new Map<number, number>();
+
+  add(step: number, by: number): void {
+    const count = (this.counts.get(step) ?? 0) + by;
+    if (count === 0) this.counts.delete(step);
+    else this.counts.set(step, count);
   }
-  if (!Number.isFinite(minX + minY + maxX + maxY)) return null;
-  const left = Math.floor(minX / STEP) * STEP - STEP;
-  const top = Math.floor(minY / STEP) * STEP - STEP;
-  return { left, top, width: Math.ceil(maxX / STEP) * STEP + STEP - left, height: Math.ceil(maxY / STEP) * STEP + STEP - top };
+
+  /** The lowest and highest step; NaN when an item's coordinates are unusable, ±Infinity when there are none. */
+  least(): number {
+    let least = Infinity;
+    for (const step of this.counts.keys()) least = Math.min(least, step);
+    return least;
+  }
+
+  most(): number {
+    let most = -Infinity;
+    for (const step of this.counts.keys()) most = Math.max(most, step);
+    return most;
+  }
+}
+
+/**
+ * Follows the board's items arrays and gives each one's backing extent: the items' extent, rounded
+ * out to 2048-unit steps so that most edits leave it unchanged. Each edge is kept as a tally of the
+ * items' steps, so an array that replaces items in place (same ids at the same positions, as a move
+ * of many items does every frame) costs only its replaced items, wherever they are.
+ */
+export function followBackingExtent(): (items: readonly Item[]) => Extent | null {
+  let previous: readonly Item[] = [];
+  let edges: StepTally[] = [];
+
+  const count = (item: Item, by: number) => {
+    if (item.hidden) return;
+    const { x, y, w, h } = drawnBox(item) ?? gestureBox(item);
+    const [left, top, right, bottom] = edges;
+    left.add(Math.floor(x / STEP), by);
+    top.add(Math.floor(y / STEP), by);
+    right.add(Math.ceil((x + w) / STEP), by);
+    bottom.add(Math.ceil((y + h) / STEP), by);
+  };
+  const recount = (items: readonly Item[]) => {
+    edges = [new StepTally(), new StepTally(), new StepTally(), new StepTally()];
+    for (const item of items) count(item, 1);
+  };
+  const update = (items: readonly Item[]) => {
+    if (previous.length !== items.length) return recount(items);
+    for (let i = 0; i < items.length; i++) {
+      if (items[i] === previous[i]) continue;
+      if (items[i].id !== previous[i].id) return recount(items);
+      count(previous[i], -1);
+      count(items[i], 1);
+    }
+  };
+
+  recount([]);
+  return (items) => {
+    if (items !== previous) {
+      update(items);
+      previous = items;
+    }
+    const [left, top, right, bottom] = edges;
+    const steps = [left.least(), top.least(), right.most(), bottom.most()];
+    if (!steps.every(Number.isFinite)) return null;
+    const [minX, minY, maxX, maxY] = steps.map((step) => step * STEP);
+    return { left: minX - STEP, top: minY - STEP, width: maxX + STEP - (minX - STEP), height: maxY + STEP - (minY - STEP) };
+  };
 }
