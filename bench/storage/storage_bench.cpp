@@ -136,25 +136,34 @@ void empty_folder(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
 }
 
+// Saves made before SaveOnto's timing starts; the floor makes as many, so that both are timed
+// from the same state: a board file to replace and a warm page cache.
+constexpr int kWarmSaves = 6;
+
 // The floor for a save: the same bytes written to a new file in the same folder, one fsync, and a
-// rename over the board file. No header check, no backups, no folder sync.
+// rename over the board file. No header check, no backups, no folder sync. The rename deletes the
+// version it replaces, as a save deletes its oldest backup.
+bool write_sync_rename(const std::string& text, const fs::path& temporary, const fs::path& target) {
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string_view rest = text;
+    while (fd >= 0 && !rest.empty()) {
+        ssize_t wrote = ::write(fd, rest.data(), rest.size());
+        if (wrote <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    bool ok = fd >= 0 && rest.empty() && ::fsync(fd) == 0;
+    if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    return ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+}
+
 void SaveFloor(benchmark::State& state) {
     const std::string& text = board(static_cast<std::size_t>(state.range(0)) * MB, kCards);
     fs::path folder = bench_folder();
     fs::path target = folder / "korvo_board_v1.json";
     fs::path temporary = folder / "korvo_board_v1.json.tmp";
+    for (int i = 0; i < kWarmSaves; ++i) (void)write_sync_rename(text, temporary, target);
     for (auto _ : state) {
-        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        std::string_view rest = text;
-        while (fd >= 0 && !rest.empty()) {
-            ssize_t wrote = ::write(fd, rest.data(), rest.size());
-            if (wrote <= 0) break;
-            rest.remove_prefix(static_cast<std::size_t>(wrote));
-        }
-        bool ok = fd >= 0 && rest.empty() && ::fsync(fd) == 0;
-        if (fd >= 0) ok = ::close(fd) == 0 && ok;
-        ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-        if (!ok) state.SkipWithError("floor write failed");
+        if (!write_sync_rename(text, temporary, target)) state.SkipWithError("floor write failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     fs::remove_all(folder);
@@ -183,7 +192,7 @@ BENCHMARK(SaveFirst)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 void SaveOnto(benchmark::State& state) {
     const std::string& text = board(static_cast<std::size_t>(state.range(0)) * MB, kCards);
     fs::path file = bench_folder() / "korvo_board_v1.json";
-    for (int i = 0; i < 6; ++i) (void)save_board(file, text);
+    for (int i = 0; i < kWarmSaves; ++i) (void)save_board(file, text);
     for (auto _ : state) {
         auto result = save_board(file, text);
         if (!result) state.SkipWithError(result.error().display().c_str());

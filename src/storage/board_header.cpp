@@ -1,6 +1,10 @@
 #include "storage/board_header.hpp"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <stop_token>
+#include <thread>
 
 #include <simdjson.h>
 
@@ -44,13 +48,59 @@ struct Parsers {
 };
 
 // The walker is used (and allocates) only for the rare text the validator's tree cannot judge.
-// Parsers keep their buffers from one check to the next: allocating them afresh for every save
-// costs more than the parse itself (page faults on buffers several times the size of the text).
-// Texts beyond kRetainedCapacity get parsers of their own, so that one huge board does not pin
-// that much memory for the rest of the session.
+// Parsers keep their buffers from one check to the next: allocating them afresh costs more than
+// the parse itself (most of a fresh check of a large text is the system zeroing new pages for
+// buffers several times the size of the text). Buffers grown past kRetainedCapacity are kept
+// only while checks keep coming, so that one huge board does not pin that much memory for the
+// rest of the session: kLargeBufferIdle after the last check that needed them they are freed.
 constexpr std::size_t kRetainedCapacity = 64 * 1024 * 1024;
-std::mutex shared_parsers_mutex;
-Parsers shared_parsers;
+constexpr auto kLargeBufferIdle = std::chrono::seconds(20);
+
+class SharedParsers {
+public:
+    template <typename Check>
+    std::optional<Result<void>> run(std::size_t text_size, Check check) {
+        std::lock_guard lock(mutex_);
+        auto verdict = check(parsers_);
+        if (text_size > kRetainedCapacity) {
+            holds_large_ = true;
+            last_large_use_ = std::chrono::steady_clock::now();
+            if (!trimmer_.joinable()) trimmer_ = std::jthread([this](std::stop_token stop) { trim_when_idle(stop); });
+            changed_.notify_all();
+        }
+        return verdict;
+    }
+
+private:
+    void trim_when_idle(const std::stop_token& stop) {
+        std::unique_lock lock(mutex_);
+        while (!stop.stop_requested()) {
+            if (!changed_.wait(lock, stop, [this] { return holds_large_; })) return;
+            const auto deadline = last_large_use_ + kLargeBufferIdle;
+            // True when a later check moved the deadline; false on time-out or stop.
+            if (changed_.wait_until(lock, stop, deadline,
+                                    [&] { return last_large_use_ + kLargeBufferIdle != deadline; })) {
+                continue;
+            }
+            if (stop.stop_requested()) return;
+            parsers_ = Parsers();
+            holds_large_ = false;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable_any changed_;
+    Parsers parsers_;
+    bool holds_large_ = false;
+    std::chrono::steady_clock::time_point last_large_use_;
+    // Last, so that it is stopped and joined before the members it uses go.
+    std::jthread trimmer_;
+};
+
+SharedParsers& shared_parsers() {
+    static SharedParsers parsers;
+    return parsers;
+}
 
 // Walks the top-level fields of a text that simdjson has already validated.
 std::optional<Result<void>> walk_top_level(ondemand::parser& parser, simdjson::padded_string_view padded) {
@@ -122,12 +172,7 @@ std::optional<Result<void>> check_with(Parsers& parsers, simdjson::padded_string
 
 std::optional<Result<void>> check_header_fast(std::string_view text, std::size_t capacity) {
     simdjson::padded_string_view padded(text, capacity);
-    if (text.size() > kRetainedCapacity) {
-        Parsers own;
-        return check_with(own, padded);
-    }
-    std::lock_guard lock(shared_parsers_mutex);
-    return check_with(shared_parsers, padded);
+    return shared_parsers().run(text.size(), [&](Parsers& parsers) { return check_with(parsers, padded); });
 }
 
 Result<void> check_board_header(const std::string& text) {

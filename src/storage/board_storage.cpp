@@ -76,18 +76,23 @@ Result<UniqueFd> rotate_backups(const BoardPaths& paths) {
     return oldest;
 }
 
-// The oldest backup is about to be dropped: its pages leave the cache now (the file itself stays),
-// so that the new text's pages come from them. On a machine whose memory is full of cached files,
-// taking fresh pages for a large write otherwise means reclaiming others', which made that write
-// several times slower.
+// Drops the oldest backup's cached pages (the file itself stays): it is the next file a save
+// deletes, so its pages can serve that save's text. On a machine whose memory is full of cached
+// files, taking fresh pages for a large write otherwise means reclaiming others', which made that
+// write several times slower.
 void uncache_oldest_backup(const BoardPaths& paths) {
     UniqueFd oldest(::open(paths.backup(kBackupCount).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (oldest.valid()) ::posix_fadvise(oldest.get(), 0, 0, POSIX_FADV_DONTNEED);
 }
 
-// Closes the file on a thread of its own, so that the caller does not wait for its blocks to be freed.
-void release_in_background(UniqueFd file) {
-    if (file.valid()) std::thread([file = std::move(file)] {}).detach();
+// After the save has answered, on a thread of its own: the dropped backup's blocks are freed (its
+// last reference closes) and the new oldest backup leaves the cache, so that the next save need
+// not wait for either.
+void tidy_in_background(UniqueFd dropped, BoardPaths paths) {
+    std::thread([dropped = std::move(dropped), paths = std::move(paths)]() mutable {
+        if (dropped.valid()) dropped.close();
+        uncache_oldest_backup(paths);
+    }).detach();
 }
 
 // A text that can be read and passes the header check, else nullopt.
@@ -135,9 +140,10 @@ Result<SaveResult> save_board(const fs::path& board_file, const std::string& tex
     TemporaryFileLease lease(paths.folder());
     const fs::path temporary = paths.temporary(unix_nanos_now());
 
+    // Quick when the last save's tidying has run; this covers the first save of a session.
+    uncache_oldest_backup(paths);
     // On large boards the check and writing the synced temporary file take about as long as each
     // other, so they run side by side; the file is moved into place only once the check passed.
-    uncache_oldest_backup(paths);
     auto check = std::async(std::launch::async, [&text] { return check_board_header(text); });
     auto written = file_io::write_synced_file(temporary, text);
     auto checked = check.get();
@@ -160,7 +166,7 @@ Result<SaveResult> save_board(const fs::path& board_file, const std::string& tex
             return std::unexpected(moved.error());
         }
     }
-    release_in_background(std::move(dropped_backup));
+    tidy_in_background(std::move(dropped_backup), std::move(paths));
     return SaveResult{true, unix_seconds_now()};
 }
 
