@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { invoke } from './bridge';
+import { PIECE_LENGTH, invoke, pieceBounds } from './bridge';
 
 // The native side is played by a fetch stub that records each request and answers as the shell does.
 function answerWith(status: number, body: string) {
@@ -42,5 +42,45 @@ describe('invoke', () => {
   it('rejects with the native error text', async () => {
     answerWith(400, '"Storage error: Board schema validation failed: missing field `id`"');
     await expect(invoke('save_board_state', { jsonContent: '{}' })).rejects.toBe('Storage error: Board schema validation failed: missing field `id`');
+  });
+
+  it('sends a string longer than one piece in pieces, then commits them', async () => {
+    const fetchStub = vi.fn(async (url: string, _init: RequestInit) =>
+      url.includes('&piece=') ? new Response(null, { status: 204 }) : new Response('{"success":true,"revision":7}'),
+    );
+    vi.stubGlobal('fetch', fetchStub);
+    const jsonContent = '\u{1F600}'.repeat(PIECE_LENGTH / 2) + 'tail';
+    await expect(invoke('save_board_state', { jsonContent })).resolves.toEqual({ success: true, revision: 7 });
+
+    const calls = fetchStub.mock.calls.map(([url, init]) => ({ url: new URL(url), body: init.body as string }));
+    const commit = calls.at(-1)!;
+    const pieces = calls.slice(0, -1);
+    const upload = commit.url.searchParams.get('upload');
+    expect(upload).toMatch(/^[0-9a-f]{32}$/);
+    expect(commit.url.pathname).toBe('/save_board_state');
+    expect(Object.fromEntries(commit.url.searchParams)).toEqual({ arg: 'jsonContent', upload, pieces: '2' });
+    expect(commit.body).toBeUndefined();
+    expect(pieces.map(({ url }) => url.searchParams.get('upload'))).toEqual([upload, upload]);
+    const ordered = pieces.sort((a, b) => Number(a.url.searchParams.get('piece')) - Number(b.url.searchParams.get('piece')));
+    expect(ordered.map(({ body }) => body).join('')).toBe(jsonContent);
+  });
+
+  it('rejects with the native text when a piece is refused', async () => {
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async () => new Response('"Upload is too large"', { status: 400 })),
+    );
+    await expect(invoke('save_board_state', { jsonContent: 'x'.repeat(PIECE_LENGTH + 1) })).rejects.toBe('Upload is too large');
+  });
+});
+
+describe('pieceBounds', () => {
+  it.each([
+    ['an empty text', '', [0]],
+    ['a text of whole pieces', 'abcdef', [0, 3, 6]],
+    ['a short last piece', 'abcdefg', [0, 3, 6, 7]],
+    ['a pair that would be cut', 'ab\u{1F600}cd', [0, 2, 5, 6]],
+  ])('cuts %s between whole characters', (_case, text, bounds) => {
+    expect(pieceBounds(text, 3)).toEqual(bounds);
   });
 });

@@ -3,9 +3,13 @@
 // Wire: a POST to ipc://localhost/<command> with the JSON arguments. A call whose arguments are
 // one string sends that string itself as the body and names its key in the address
 // (ipc://localhost/<command>?arg=<key>): a board text of many megabytes is then neither escaped
-// into an envelope here nor parsed out of it on the native side. The native core answers 200 with
-// the JSON result, or 400 with the error as a JSON string. Events from the native core arrive
-// through window.__korvoDispatchEvent(name, payload), which the shell calls.
+// into an envelope here nor parsed out of it on the native side. A string longer than one piece
+// goes in pieces, a few requests at a time (WebKit carries one body of many megabytes far more
+// slowly than several of a few megabytes): each piece to ...?arg=<key>&upload=<id>&piece=<i>
+// &pieces=<n>, answered 204, then a commit without body to ...?arg=<key>&upload=<id>&pieces=<n>,
+// which the native core answers like any call. The native core answers 200 with the JSON result,
+// or 400 with the error as a JSON string. Events from the native core arrive through
+// window.__korvoDispatchEvent(name, payload), which the shell calls.
 
 const IPC_ORIGIN = 'ipc://localhost';
 
@@ -28,35 +32,87 @@ export function nativePlatform(): string | null {
   return isNative() ? window.__korvoNative!.platform : null;
 }
 
-/** The address and body of one call. Plain-text bodies spare each call a CORS preflight. */
-function wireRequest(command: string, args: Record<string, unknown>): { url: string; body: string } {
+/** UTF-16 units in one piece of a long string argument, and how many pieces travel at once. */
+export const PIECE_LENGTH = 4 * 1024 * 1024;
+const PIECES_IN_FLIGHT = 4;
+
+/** Where a long text is cut: every PIECE_LENGTH units, never between the halves of a surrogate pair. */
+export function pieceBounds(text: string, pieceLength = PIECE_LENGTH): number[] {
+  const bounds = [0];
+  while (bounds[bounds.length - 1] < text.length) {
+    let end = Math.min(bounds[bounds.length - 1] + pieceLength, text.length);
+    const before = text.charCodeAt(end - 1);
+    if (end < text.length && before >= 0xd800 && before <= 0xdbff) end -= 1;
+    bounds.push(end);
+  }
+  return bounds;
+}
+
+function uploadId(): string {
+  const bytes = crypto.getRandomValues(new Uint8Array(16));
+  return Array.from(bytes, (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+/** The answer's JSON, or its text when it is not JSON. */
+async function answerBody(response: Response): Promise<unknown> {
+  const text = await response.text();
+  try {
+    return text.length > 0 ? JSON.parse(text) : null;
+  } catch {
+    return text;
+  }
+}
+
+/** Rejection for a refused request: the native error text, or the status when there is none. */
+async function refusal(command: string, response: Response): Promise<string> {
+  const body = await answerBody(response);
+  return typeof body === 'string' ? body : `Command ${command} failed with status ${response.status}`;
+}
+
+/** A piece the native core refused; the message is its error text. */
+class PieceRefused extends Error {}
+
+/** Sends `text` as pieces, then the commit whose answer is the call's. */
+async function sendInPieces(command: string, key: string, text: string): Promise<Response> {
+  const address = `${IPC_ORIGIN}/${command}?arg=${encodeURIComponent(key)}&upload=${uploadId()}`;
+  const bounds = pieceBounds(text);
+  const count = bounds.length - 1;
+  let next = 0;
+  const sendRemaining = async () => {
+    while (next < count) {
+      const index = next++;
+      const body = text.slice(bounds[index], bounds[index + 1]);
+      const response = await fetch(`${address}&piece=${index}&pieces=${count}`, { method: 'POST', body });
+      if (!response.ok) throw new PieceRefused(await refusal(command, response));
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(PIECES_IN_FLIGHT, count) }, sendRemaining));
+  return fetch(`${address}&pieces=${count}`, { method: 'POST' });
+}
+
+/** Sends one call. Plain-text bodies spare each call a CORS preflight. */
+function send(command: string, args: Record<string, unknown>): Promise<Response> {
   const entries = Object.entries(args);
   if (entries.length === 1 && typeof entries[0][1] === 'string') {
     const [key, text] = entries[0] as [string, string];
-    return { url: `${IPC_ORIGIN}/${command}?arg=${encodeURIComponent(key)}`, body: text };
+    if (text.length > PIECE_LENGTH) return sendInPieces(command, key, text);
+    return fetch(`${IPC_ORIGIN}/${command}?arg=${encodeURIComponent(key)}`, { method: 'POST', body: text });
   }
-  return { url: `${IPC_ORIGIN}/${command}`, body: JSON.stringify(args) };
+  return fetch(`${IPC_ORIGIN}/${command}`, { method: 'POST', body: JSON.stringify(args) });
 }
 
 /** Calls a native command. Rejects with the native error text (a string) on failure. */
 export async function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
   if (!isNative()) throw 'Korvo native core is not available';
-  const request = wireRequest(command, args);
   let response: Response;
   try {
-    response = await fetch(request.url, { method: 'POST', body: request.body });
+    response = await send(command, args);
   } catch (error) {
+    if (error instanceof PieceRefused) throw error.message;
     throw `Command ${command} could not reach the native core: ${String(error)}`;
   }
-  const text = await response.text();
-  let body: unknown;
-  try {
-    body = text.length > 0 ? JSON.parse(text) : null;
-  } catch {
-    body = text;
-  }
-  if (response.ok) return body as T;
-  throw typeof body === 'string' ? body : `Command ${command} failed with status ${response.status}`;
+  if (response.ok) return (await answerBody(response)) as T;
+  throw await refusal(command, response);
 }
 
 if (typeof navigator !== 'undefined' && navigator.webdriver) window.__korvoInvoke = invoke;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "commands/dispatch.hpp"
 #include "platform/scheme_response.hpp"
 
@@ -37,20 +39,43 @@ std::string read_body(WebKitURISchemeRequest* request) {
     return body;
 }
 
-// The key named by "?arg=<key>": the body is then that one string argument, not a JSON object.
-std::optional<std::string> raw_argument_key(WebKitURISchemeRequest* request) {
+// What the query names: "arg" the key of a raw string argument; "upload", "piece" and "pieces" a
+// piece of one, or the commit of one when "piece" is absent.
+struct WireQuery {
+    std::optional<std::string> arg;
+    std::optional<std::string> upload;
+    std::optional<std::string> piece;
+    std::optional<std::string> pieces;
+};
+
+WireQuery read_query(WebKitURISchemeRequest* request) {
+    WireQuery query;
     GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED_QUERY, nullptr);
-    if (uri == nullptr) return std::nullopt;
-    std::optional<std::string> key;
-    if (const char* query = g_uri_get_query(uri)) {
-        GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr);
+    if (uri == nullptr) return query;
+    if (const char* text = g_uri_get_query(uri)) {
+        GHashTable* params = g_uri_parse_params(text, -1, "&", G_URI_PARAMS_NONE, nullptr);
         if (params != nullptr) {
-            if (auto* value = static_cast<const char*>(g_hash_table_lookup(params, "arg"))) key = value;
+            const auto lookup = [params](const char* name) -> std::optional<std::string> {
+                if (auto* value = static_cast<const char*>(g_hash_table_lookup(params, name))) return value;
+                return std::nullopt;
+            };
+            query = {lookup("arg"), lookup("upload"), lookup("piece"), lookup("pieces")};
             g_hash_table_unref(params);
         }
     }
     g_uri_unref(uri);
-    return key;
+    return query;
+}
+
+// A piece number: decimal digits only, and small enough to be one.
+std::optional<std::size_t> piece_number(const std::optional<std::string>& text) {
+    if (!text || text->empty() || text->size() > 9) return std::nullopt;
+    std::size_t number = 0;
+    for (char digit : *text) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        number = number * 10 + static_cast<std::size_t>(digit - '0');
+    }
+    return number;
 }
 
 HeaderList cors_headers(const IpcChannel& channel) {
@@ -67,6 +92,56 @@ void answer(WebKitURISchemeRequest* request, const IpcChannel& channel, const co
     finish_request(request, status, reply.body, "application/json", cors_headers(channel));
 }
 
+void refuse(WebKitURISchemeRequest* request, const IpcChannel& channel, const std::string& message) {
+    answer(request, channel, {commands::WireReply::Status::Error, nlohmann::json(message).dump()});
+}
+
+void run_command(WebKitURISchemeRequest* request, IpcChannel* channel, const std::string& name,
+                 commands::WireArguments arguments) {
+    g_object_ref(request);
+    auto reply = [request, channel](commands::WireReply wire) {
+        answer(request, *channel, wire);
+        g_object_unref(request);
+    };
+    commands::dispatch(*channel->commands, *channel->app, *channel->pool, name, std::move(arguments), std::move(reply));
+}
+
+// Keeps a timer running while uploads are pending, so that one the page abandoned is freed even
+// when no other request comes.
+void watch_pending_uploads(IpcChannel* channel) {
+    if (channel->pieces.empty() || channel->idle_sweep != 0) return;
+    channel->idle_sweep = g_timeout_add_seconds(
+        5,
+        [](gpointer data) -> gboolean {
+            auto* watched = static_cast<IpcChannel*>(data);
+            watched->pieces.drop_idle();
+            if (!watched->pieces.empty()) return G_SOURCE_CONTINUE;
+            watched->idle_sweep = 0;
+            return G_SOURCE_REMOVE;
+        },
+        channel);
+}
+
+// A piece of a string argument, or the commit that runs the command on the assembled text.
+void handle_upload(WebKitURISchemeRequest* request, IpcChannel* channel, const std::string& name,
+                   const WireQuery& query) {
+    const auto count = piece_number(query.pieces);
+    if (!query.arg || !count) return refuse(request, *channel, "Upload request is malformed");
+    const commands::PieceAssembly::Key key{*query.upload, name, *query.arg};
+    if (!query.piece) {
+        auto text = channel->pieces.take(key, *count);
+        if (!text) return refuse(request, *channel, text.error());
+        return run_command(request, channel, name, {std::move(*text), *query.arg});
+    }
+    const auto index = piece_number(query.piece);
+    if (!index) return refuse(request, *channel, "Upload request is malformed");
+    if (auto added = channel->pieces.add(key, *index, *count, read_body(request)); !added) {
+        return refuse(request, *channel, added.error());
+    }
+    watch_pending_uploads(channel);
+    finish_request(request, 204, "", "text/plain", cors_headers(*channel));
+}
+
 void handle(WebKitURISchemeRequest* request, gpointer data) {
     auto* channel = static_cast<IpcChannel*>(data);
     const char* method = webkit_uri_scheme_request_get_http_method(request);
@@ -78,14 +153,9 @@ void handle(WebKitURISchemeRequest* request, gpointer data) {
     std::string name = unescaped != nullptr ? unescaped : "";
     g_free(unescaped);
     if (name.starts_with('/')) name.erase(0, 1);
-    commands::WireArguments arguments{read_body(request), raw_argument_key(request)};
-
-    g_object_ref(request);
-    auto reply = [request, channel](commands::WireReply wire) {
-        answer(request, *channel, wire);
-        g_object_unref(request);
-    };
-    commands::dispatch(*channel->commands, *channel->app, *channel->pool, name, std::move(arguments), std::move(reply));
+    const WireQuery query = read_query(request);
+    if (query.upload) return handle_upload(request, channel, name, query);
+    run_command(request, channel, name, {read_body(request), query.arg});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include "commands/command.hpp"
+#include "commands/piece_assembly.hpp"
 #include "commands/worker_pool.hpp"
 
 namespace korvo::platform {
@@ -15,9 +16,14 @@ struct IpcChannel {
     commands::AppHandle* app;
     commands::WorkerPool* pool;
     std::string page_origin;   // the only origin the bridge answers to
+    commands::PieceAssembly pieces{commands::default_piece_limits()};
+    guint idle_sweep = 0;      // timer that frees abandoned uploads while any is pending
 };
 
-// The command bridge: POST ipc://localhost/<command> with the JSON arguments.
+// The command bridge: POST ipc://localhost/<command> with the JSON arguments, or one string
+// argument as the raw body (?arg=<key>), or that string in pieces (?arg=<key>&upload=<id>&piece=<i>
+// &pieces=<n>, each answered 204) followed by a commit without body (?arg=<key>&upload=<id>
+// &pieces=<n>) that runs the command on the assembled text.
 void register_ipc_scheme(WebKitWebContext* context, IpcChannel* channel);
 
 }  // namespace korvo::platform

@@ -101,3 +101,38 @@ test('a start after a save killed half way leaves no temporary file and loads th
     profile.remove();
   }
 });
+
+test('a board larger than one bridge piece, saved from the page, is in the board file byte for byte', async () => {
+  const profile = makeProfile();
+  try {
+    // Five UTF-16 units, among them a surrogate pair; the id's length puts the first piece's end
+    // (4 Mi units) between the pair's halves, which the page must not split.
+    const pattern = 'a\u{1F600}\u00e9\u2014';
+    const head = (id) => `{"schemaVersion":"1.0.0","id":"${id}","title":"Big","createdAt":1,"updatedAt":1,"filler":"`;
+    const pad = (((4 * 1024 * 1024 - head('').length - 2) % pattern.length) + pattern.length) % pattern.length;
+    const prefix = head('x'.repeat(pad));
+    const repeats = 2_000_000;
+    const expected = Buffer.from(`${prefix}${pattern.repeat(repeats)}"}`, 'utf8');
+    const app = await startKorvo(profile);
+    try {
+      const answer = await app.browser.executeAsync(
+        (start, unit, count, done) => {
+          window
+            .__korvoInvoke('save_board_state', { jsonContent: `${start}${unit.repeat(count)}"}` })
+            .then(done, (error) => done({ error: String(error) }));
+        },
+        prefix,
+        pattern,
+        repeats,
+      );
+      assert.equal(answer.success, true, JSON.stringify(answer));
+      const stored = readFileSync(profile.boardFile);
+      assert.equal(stored.length, expected.length);
+      assert.ok(stored.equals(expected), 'the stored bytes differ from the text the page sent');
+    } finally {
+      await app.stop();
+    }
+  } finally {
+    profile.remove();
+  }
+});
