@@ -5,6 +5,7 @@
 import { isRecord } from '../document/boards';
 import { newArtboardId, newItemId } from '../document/ids';
 import { ACCENT_COLOR, type Item, type Point } from '../document/types';
+import type { Addition } from '../store/types';
 import type { AgentEnv } from './agentEnv';
 import { explicitPosition, optionalSize, optionalText, side, size, text, type AgentCommand } from './commandFields';
 import { buildMindMap, type MindMapDescription } from './mindMapTree';
@@ -12,10 +13,14 @@ import { viewCentre } from './placement';
 import { shapeGeometry, shapeKind } from './shapePaths';
 
 type ActionRun = (command: AgentCommand, env: AgentEnv) => void | Promise<void>;
+/** An adding action: what it adds, so that a run of them reaches the store as one change. */
+type ActionAdditions = (command: AgentCommand, env: AgentEnv) => Addition[];
 
 const ALIGNMENTS = ['left', 'center', 'right'] as const;
 // Patches may restyle, move or retitle an item, but never change what it is or which id it has.
 const FIXED_FIELDS = ['id', 'kind'];
+
+const added = (item: Item): Addition[] => [{ item }];
 
 /** The command's position, else the next default placement of a w by h box. */
 function placeBox(command: AgentCommand, env: AgentEnv, w: number, h: number): Point {
@@ -25,34 +30,31 @@ function placeBox(command: AgentCommand, env: AgentEnv, w: number, h: number): P
   return env.placement.next(viewCentre(state, env.windowSize()), w, h);
 }
 
-function add(env: AgentEnv, item: Item): void {
-  env.store.getState().addItem(item);
-}
-
-function addNode(command: AgentCommand, env: AgentEnv): void {
+function addNode(command: AgentCommand, env: AgentEnv): Addition[] {
   const w = size(command, 'w', 220);
   const h = size(command, 'h', 200);
   const color = text(command, 'color', ACCENT_COLOR);
   const id = text(command, 'id', '') || newItemId();
   const at = placeBox(command, env, w, h);
-  add(env, { id, kind: 'node', ...at, w, h, title: text(command, 'title', 'Topic'), text: text(command, 'text', ''), color });
+  const node: Addition = { item: { id, kind: 'node', ...at, w, h, title: text(command, 'title', 'Topic'), text: text(command, 'text', ''), color } };
   const parentId = optionalText(command, 'parentId');
-  if (parentId === undefined) return;
-  env.store.getState().addConnection({
+  if (parentId === undefined) return [node];
+  const connection = {
     id: newItemId(),
     fromId: parentId,
     toId: id,
     fromSide: side(command, 'fromSide', 'right'),
     toSide: side(command, 'toSide', 'left'),
     color,
-  });
+  };
+  return [node, { connection }];
 }
 
-function addSticky(command: AgentCommand, env: AgentEnv): void {
+function addSticky(command: AgentCommand, env: AgentEnv): Addition[] {
   const w = size(command, 'w', 220);
   const h = size(command, 'h', 220);
   const at = placeBox(command, env, w, h);
-  add(env, {
+  return added({
     id: text(command, 'id', '') || newItemId(),
     kind: 'sticky',
     ...at,
@@ -63,12 +65,12 @@ function addSticky(command: AgentCommand, env: AgentEnv): void {
   });
 }
 
-function addText(command: AgentCommand, env: AgentEnv): void {
+function addText(command: AgentCommand, env: AgentEnv): Addition[] {
   const w = size(command, 'w', 280);
   const h = size(command, 'h', 70);
   const at = placeBox(command, env, w, h);
   const align = ALIGNMENTS.find((value) => value === command.align);
-  add(env, {
+  return added({
     id: text(command, 'id', '') || newItemId(),
     kind: 'text',
     ...at,
@@ -94,16 +96,16 @@ async function addImage(command: AgentCommand, env: AgentEnv): Promise<void> {
     h ??= natural.h;
   }
   const at = placeBox(command, env, w, h);
-  add(env, { id: text(command, 'id', '') || newItemId(), kind: 'image', ...at, w, h, src });
+  env.store.getState().applyAdditions(added({ id: text(command, 'id', '') || newItemId(), kind: 'image', ...at, w, h, src }));
 }
 
-function addShape(command: AgentCommand, env: AgentEnv): void {
+function addShape(command: AgentCommand, env: AgentEnv): Addition[] {
   const kind = shapeKind(text(command, 'shape', 'rect'));
   const w = size(command, 'w', 200);
   const h = size(command, 'h', kind === 'circle' ? 200 : 140);
   const at = placeBox(command, env, w, h);
   const label = optionalText(command, 'text');
-  add(env, {
+  return added({
     id: text(command, 'id', '') || newItemId(),
     kind: 'shape',
     shape: kind,
@@ -117,19 +119,19 @@ function addShape(command: AgentCommand, env: AgentEnv): void {
   });
 }
 
-function addBoard(command: AgentCommand, env: AgentEnv): void {
+function addBoard(command: AgentCommand, env: AgentEnv): Addition[] {
   const w = size(command, 'w', 640);
   const h = size(command, 'h', 420);
   const at = placeBox(command, env, w, h);
-  add(env, { id: text(command, 'id', '') || newArtboardId(), kind: 'board', ...at, w, h, title: text(command, 'title', 'Board') });
+  return added({ id: text(command, 'id', '') || newArtboardId(), kind: 'board', ...at, w, h, title: text(command, 'title', 'Board') });
 }
 
-function connect(command: AgentCommand, env: AgentEnv): void {
+function connect(command: AgentCommand): Addition[] {
   const fromId = optionalText(command, 'fromId');
   const toId = optionalText(command, 'toId');
-  if (fromId === undefined || toId === undefined) return;
+  if (fromId === undefined || toId === undefined) return [];
   const label = optionalText(command, 'label');
-  env.store.getState().addConnection({
+  const connection = {
     id: text(command, 'id', '') || newItemId(),
     fromId,
     toId,
@@ -137,7 +139,8 @@ function connect(command: AgentCommand, env: AgentEnv): void {
     toSide: side(command, 'toSide', 'left'),
     color: text(command, 'color', ACCENT_COLOR),
     ...(label === undefined ? {} : { label }),
-  });
+  };
+  return [{ connection }];
 }
 
 function updateItem(command: AgentCommand, env: AgentEnv): void {
@@ -169,14 +172,17 @@ function setTitle(command: AgentCommand, env: AgentEnv): void {
   if (title !== undefined) env.store.getState().setTitle(title);
 }
 
-export const AGENT_ACTIONS: Record<string, ActionRun> = {
+const ADDING_ACTIONS: Record<string, ActionAdditions> = {
   add_node: addNode,
   add_sticky: addSticky,
   add_text: addText,
-  add_image: addImage,
   add_shape: addShape,
   add_board: addBoard,
   connect,
+};
+
+const OTHER_ACTIONS: Record<string, ActionRun> = {
+  add_image: addImage,
   update_item: updateItem,
   delete_item: deleteItem,
   create_mindmap: createMindMap,
@@ -187,8 +193,19 @@ export const AGENT_ACTIONS: Record<string, ActionRun> = {
   clear_board: (_, env) => env.store.getState().clearAll(),
 };
 
+const entry = <T>(table: Record<string, T>, action: string): T | undefined => (Object.hasOwn(table, action) ? table[action] : undefined);
+
+/**
+ * What an adding command adds (placed, with its ids), to be handed to `applyAdditions`; null for
+ * every other command.
+ */
+export function agentAdditions(command: AgentCommand, env: AgentEnv): Addition[] | null {
+  return entry(ADDING_ACTIONS, command.action)?.(command, env) ?? null;
+}
+
 /** Runs one command; unknown actions do nothing. A promise when the action waits (for an image). */
 export function runAgentCommand(command: AgentCommand, env: AgentEnv): void | Promise<void> {
-  const run = Object.hasOwn(AGENT_ACTIONS, command.action) ? AGENT_ACTIONS[command.action] : undefined;
-  return run?.(command, env);
+  const additions = agentAdditions(command, env);
+  if (additions) return env.store.getState().applyAdditions(additions);
+  return entry(OTHER_ACTIONS, command.action)?.(command, env);
 }

@@ -3,7 +3,8 @@
 
 import { isRecord } from '../document/boards';
 import type { AgentEnv } from './agentEnv';
-import { runAgentCommand } from './agentActions';
+import type { Addition } from '../store/types';
+import { agentAdditions, runAgentCommand } from './agentActions';
 import { isAgentCommand, type AgentCommand } from './commandFields';
 
 /** The commands of a request: its `commands` array, else the request itself as the only command. */
@@ -12,34 +13,86 @@ export function commandList(payload: unknown): unknown[] {
   return [payload];
 }
 
+/** Command time per stretch: with the editor's reaction to it, a stretch stays within a frame budget. */
+const STRETCH_MS = 24;
+
 export function batchMessage(count: number): string | null {
   if (count === 0) return null;
   return count === 1 ? 'AI Agent updated canvas' : `AI Agent applied ${count} actions`;
 }
 
+function logFailure(command: AgentCommand, error: unknown): void {
+  console.error(`Agent action ${command.action} failed`, error);
+}
+
 /** Runs one command; a failure is logged and the batch goes on. A promise only when it waits. */
 function runSafely(command: AgentCommand, env: AgentEnv): Promise<void> | undefined {
-  const fail = (error: unknown) => console.error(`Agent action ${command.action} failed`, error);
   try {
-    return runAgentCommand(command, env)?.catch(fail);
+    return runAgentCommand(command, env)?.catch((error: unknown) => logFailure(command, error));
   } catch (error) {
-    fail(error);
+    logFailure(command, error);
     return undefined;
   }
+}
+
+/** What an adding command adds; [] when building it failed, null for other commands. */
+function additionsSafely(command: AgentCommand, env: AgentEnv): Addition[] | null {
+  try {
+    return agentAdditions(command, env);
+  } catch (error) {
+    logFailure(command, error);
+    return [];
+  }
+}
+
+/**
+ * Runs commands from `start` with the store's listeners held, so the editor reacts once to the
+ * whole stretch instead of once per command; a run of adding commands reaches the store as one
+ * change. The stretch ends at a command that waits (its promise is returned), at the end of the
+ * list, or once it has used its share of the frame.
+ */
+function runStretch(commands: unknown[], start: number, env: AgentEnv): { next: number; pending?: Promise<void> } {
+  const deadline = env.now() + STRETCH_MS;
+  const additions: Addition[] = [];
+  // Later commands may refer to what earlier ones added, so a run of additions is applied before
+  // any other command.
+  const applyAdditions = () => {
+    if (additions.length > 0) env.store.getState().applyAdditions(additions.splice(0));
+  };
+  return env.store.holdNotifications(() => {
+    try {
+      for (let index = start; index < commands.length; index += 1) {
+        const command = commands[index];
+        if (!isAgentCommand(command)) continue;
+        const added = additionsSafely(command, env);
+        if (added) {
+          additions.push(...added);
+        } else {
+          applyAdditions();
+          const pending = runSafely(command, env);
+          if (pending) return { next: index + 1, pending };
+        }
+        if (env.now() >= deadline && index + 1 < commands.length) return { next: index + 1, pending: env.nextFrame() };
+      }
+      return { next: commands.length };
+    } finally {
+      applyAdditions();
+    }
+  });
 }
 
 export async function runAgentBatch(payload: unknown, env: AgentEnv): Promise<void> {
   const commands = commandList(payload);
   const asOneStep = isRecord(payload) && payload.history === 'batch';
   const mark = asOneStep ? env.store.getState().markHistory() : null;
-  for (const command of commands) {
-    if (!isAgentCommand(command)) continue;
-    // Only waiting actions are awaited: a run of synchronous commands stays in one task, so the
-    // canvas renders once for the whole run instead of once per command.
-    const pending = runSafely(command, env);
-    if (pending) await pending;
+  for (let next = 0; next < commands.length;) {
+    const stretch = runStretch(commands, next, env);
+    next = stretch.next;
+    if (stretch.pending) await stretch.pending;
   }
   if (mark) env.store.getState().foldHistorySince(mark);
   const message = batchMessage(commands.length);
   if (message) env.notify(message);
+  performance.mark('batch-start');
+  performance.mark('batch-end');
 }

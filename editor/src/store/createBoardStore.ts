@@ -2,7 +2,7 @@
 
 import { create } from 'zustand';
 import { subscribeWithSelector } from 'zustand/middleware';
-import { batchHistorySlice } from '../agents/batchHistorySlice';
+import { agentBatchSlice } from '../agents/agentBatchSlice';
 import { mindMapSlice } from '../agents/mindMapSlice';
 import { readStartupState } from '../document/mirror';
 import { ACCENT_COLOR, type ProjectState } from '../document/types';
@@ -15,6 +15,7 @@ import { EMPTY_HISTORY } from './history';
 import { historySlice } from './historySlice';
 import { itemsSlice } from './itemsSlice';
 import { lineShapesSlice } from './lineShapesSlice';
+import { createNotificationHold } from './notificationHold';
 import { operationEvents } from './operationEvents';
 import { portableSlice } from './portableSlice';
 import { projectBoardsSlice } from './projectBoardsSlice';
@@ -63,29 +64,32 @@ export function createBoardStore(env: StoreEnv, project: ProjectState = readStar
   if (env.freezeRecords) freezePatch(fields);
 
   const events = operationEvents();
+  const notifications = createNotificationHold<EditorStore>();
   const useStore = create<EditorStore>()(
-    subscribeWithSelector((set, get) => {
-      const ctx = createContext(set, get, env, saves);
-      const operations = events.publish(
-        {
-          ...documentSlice(ctx),
-          ...itemsSlice(ctx),
-          ...lineShapesSlice(ctx),
-          ...selectionEditsSlice(ctx),
-          ...connectionsSlice(ctx),
-          ...selectionSlice(ctx),
-          ...toolsSlice(ctx),
-          ...viewSlice(ctx),
-          ...historySlice(ctx),
-          ...batchHistorySlice(ctx),
-          ...mindMapSlice(ctx),
-          ...projectBoardsSlice(ctx),
-          ...portableSlice(ctx),
-        },
-        get,
-      );
-      return { ...fields, ...operations };
-    }),
+    notifications.wrap(
+      subscribeWithSelector((set, get) => {
+        const ctx = createContext(set, get, env, saves);
+        const operations = events.publish(
+          {
+            ...documentSlice(ctx),
+            ...itemsSlice(ctx),
+            ...lineShapesSlice(ctx),
+            ...selectionEditsSlice(ctx),
+            ...connectionsSlice(ctx),
+            ...selectionSlice(ctx),
+            ...toolsSlice(ctx),
+            ...viewSlice(ctx),
+            ...historySlice(ctx),
+            ...agentBatchSlice(ctx),
+            ...mindMapSlice(ctx),
+            ...projectBoardsSlice(ctx),
+            ...portableSlice(ctx),
+          },
+          get,
+        );
+        return { ...fields, ...operations };
+      }),
+    ),
   );
 
   useStore.subscribe(
@@ -98,6 +102,7 @@ export function createBoardStore(env: StoreEnv, project: ProjectState = readStar
     flushPendingSave: () => saves.flush(),
     /** Follows every operation call (see operationEvents). */
     onOperation: events.onOperation,
+    holdNotifications: notifications.holdNotifications,
   });
 }
 

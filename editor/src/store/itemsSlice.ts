@@ -17,6 +17,11 @@ export function isEditingItem(editingTextId: string | null, id: string): boolean
   return editingTextId === id || editingTextId === `${id}:title`;
 }
 
+/** The selection after adding an item: the new item, except that strokes and shapes clear it. */
+export function selectionAfterAdding(item: Item): string[] {
+  return item.kind === 'stroke' || item.kind === 'shape' ? [] : [item.id];
+}
+
 /** The items with one item replaced through `update`, or null when no item has the id. */
 export function withItem(items: Item[], id: string, update: (item: Item) => Item): Item[] | null {
   return replaceItems(items, [id], update);
@@ -37,15 +42,7 @@ export const itemsSlice: Slice<ItemsSlice> = ({ get, change }) => {
 
   return {
     addItem(item) {
-      const clearsSelection = item.kind === 'stroke' || item.kind === 'shape';
-      change(
-        {
-          items: [...get().items, item],
-          selectedIds: clearsSelection ? [] : [item.id],
-          selectedConnectionId: null,
-        },
-        'record',
-      );
+      change({ items: [...get().items, item], selectedIds: selectionAfterAdding(item), selectedConnectionId: null }, 'record');
     },
 
     removeItem(id) {

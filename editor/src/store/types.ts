@@ -160,10 +160,18 @@ export interface HistoryMark extends HistorySnapshot {
   history: HistoryFields;
 }
 
-export interface BatchHistoryOperations {
+/** An item, or a connection, that an agent batch adds. */
+export type Addition = { item: Item } | { connection: Connection };
+
+export interface AgentBatchOperations {
   markHistory(): HistoryMark;
   /** Replaces the steps recorded since `mark` with one step back to the content at the mark. */
   foldHistorySince(mark: HistoryMark): void;
+  /**
+   * Adds items and connections in order, in one change, as if each went through `addItem` or
+   * `addConnection`: the same selection, one history step each, refused duplicate joins.
+   */
+  applyAdditions(additions: readonly Addition[]): void;
 }
 
 export interface MindMapOperations {
@@ -192,7 +200,7 @@ export type EditorOperations = DocumentOperations &
   ToolOperations &
   ViewOperations &
   HistoryOperations &
-  BatchHistoryOperations &
+  AgentBatchOperations &
   MindMapOperations &
   ProjectBoardOperations &
   PortableBoardOperations;

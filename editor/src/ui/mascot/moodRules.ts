@@ -3,6 +3,7 @@
 // a mood without a time is the resting mood, kept until the next one.
 
 import type { BoardStore } from '../../store/createBoardStore';
+import type { Item } from '../../document/types';
 import type { OperationEvent } from '../../store/operationEvents';
 import { restingMood } from '../../store/toolsSlice';
 import type { EditorOperations, MascotMood } from '../../store/types';
@@ -13,6 +14,8 @@ export interface MoodShown {
 }
 
 type MoodRules = { [K in keyof EditorOperations]?: (event: OperationEvent<K>) => MoodShown | null };
+
+const cheersUp = (item: Item) => item.kind === 'node' || item.kind === 'sticky';
 
 /** A call that changed nothing (an unknown id, nothing selected, nothing to undo) shows nothing. */
 const whenChanged =
@@ -30,7 +33,9 @@ export const MOOD_RULES: MoodRules = {
   // A passing mood outlasts a change of tool (making a card from the dock or a key returns to the
   // select tool at once) and then settles into the new tool's resting mood.
   setTool: ({ args: [tool], before }) => (before.mascotMood === restingMood(before.tool) ? { mood: restingMood(tool) } : null),
-  addItem: ({ args: [item] }) => (item.kind === 'node' || item.kind === 'sticky' ? { mood: 'happy', ms: 2500 } : null),
+  addItem: ({ args: [item] }) => (cheersUp(item) ? { mood: 'happy', ms: 2500 } : null),
+  applyAdditions: ({ args: [additions] }) =>
+    additions.some((addition) => 'item' in addition && cheersUp(addition.item)) ? { mood: 'happy', ms: 2500 } : null,
   removeItem: whenChanged('dizzy', 2200),
   deleteSelected: whenChanged('dizzy', 2200),
   clearAll: () => ({ mood: 'dizzy', ms: 2400 }),
