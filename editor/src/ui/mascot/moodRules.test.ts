@@ -15,6 +15,8 @@ describe('mascot moods follow the editor', () => {
   it.each<Case>([
     ['a new sticky, back to the select tool', (s) => (s.addItem({ ...node('s'), kind: 'sticky' }), s.setTool('select')), 'happy', 2500],
     ['a new picture', (s) => s.addItem(image), 'default', null],
+    ['an agent adding a picture and a card', (s) => s.applyAdditions([{ item: image }, { item: node('n') }]), 'happy', 2500],
+    ['an agent adding a picture and a link', (s) => s.applyAdditions([{ item: image }, { connection: link('x', 'a', 'pic') }]), 'default', null],
     ['a removed card', (s) => s.removeItem('a'), 'dizzy', 2200],
     ['removing an unknown id', (s) => s.removeItem('nope'), 'default', null],
     ['deleting the selection', (s) => (s.select(['b']), s.deleteSelected()), 'dizzy', 2200],
