@@ -1,6 +1,6 @@
 // Editor figures: mind-map layout, moving items in a large board, serialising a large project.
 
-import { layoutMindMaps } from '../../editor/src/agents/mindMapLayout';
+import { layoutMindMaps } from '../../editor/src/mindmap/mindMapLayout';
 import { serialiseProject } from '../../editor/src/document/serialise';
 import { createBoardStore } from '../../editor/src/store/createBoardStore';
 import { project } from '../../editor/src/store/fixtureProject';

@@ -8,7 +8,7 @@ import { ACCENT_COLOR, type Item, type Point } from '../document/types';
 import type { Addition } from '../store/types';
 import type { AgentEnv } from './agentEnv';
 import { explicitPosition, optionalSize, optionalText, side, size, text, type AgentCommand } from './commandFields';
-import { buildMindMap, type MindMapDescription } from './mindMapTree';
+import { buildMindMap, type MindMapDescription } from '../mindmap/mindMapTree';
 import { viewCentre } from './placement';
 import { shapeGeometry, shapeKind } from './shapePaths';
 

@@ -3,7 +3,6 @@
 import { create } from 'zustand';
 import { subscribeWithSelector } from 'zustand/middleware';
 import { agentBatchSlice } from '../agents/agentBatchSlice';
-import { mindMapSlice } from '../agents/mindMapSlice';
 import { readStartupState } from '../document/mirror';
 import { ACCENT_COLOR, type ProjectState } from '../document/types';
 import { connectionsSlice } from './connectionsSlice';
@@ -15,6 +14,7 @@ import { EMPTY_HISTORY } from './history';
 import { historySlice } from './historySlice';
 import { itemsSlice } from './itemsSlice';
 import { lineShapesSlice } from './lineShapesSlice';
+import { mindMapSlice } from './mindMapSlice';
 import { createNotificationHold } from './notificationHold';
 import { operationEvents } from './operationEvents';
 import { portableSlice } from './portableSlice';

@@ -4,9 +4,9 @@ import { newItemId } from '../document/ids';
 import { sizeOr } from '../document/itemBounds';
 import { CREATED } from '../document/itemKinds';
 import { ACCENT_COLOR, type AnchorSide, type Connection, type Item } from '../document/types';
-import type { Slice } from '../store/context';
-import type { MindMapOperations } from '../store/types';
-import { isMindMapCard, layoutMindMaps } from './mindMapLayout';
+import type { Slice } from './context';
+import type { MindMapOperations } from './types';
+import { isMindMapCard, layoutMindMaps } from '../mindmap/mindMapLayout';
 
 const CHILD_GAP_X = 90;
 const CHILD_GAP_Y = 24;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Item } from '../document/types';
-import { link, node, testStore } from '../store/testSupport';
-import { buildMindMap } from './mindMapTree';
+import { link, node, testStore } from './testSupport';
+import { buildMindMap } from '../mindmap/mindMapTree';
 
 const sticky = (id: string, extra: Partial<Item> = {}): Item => ({ id, kind: 'sticky', x: 0, y: 0, text: '', ...extra });
 
