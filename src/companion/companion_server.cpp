@@ -33,6 +33,8 @@ struct CompanionServer::Runtime {
                                        ec.message());
             return false;
         }
+        // Port 0 asks the system for a free one; from here on the configuration names the one taken.
+        config.port = acceptor.local_endpoint().port();
         log_line(config, "[Korvo Companion & CLI Bridge] Listening on http://127.0.0.1:" + std::to_string(config.port));
         return true;
     }
@@ -86,6 +88,8 @@ CompanionServer::CompanionServer(CompanionConfig config) : runtime_(std::make_un
 CompanionServer::~CompanionServer() { stop(); }
 
 bool CompanionServer::wait_until_bound() { return runtime_->bound_result.get(); }
+
+std::uint16_t CompanionServer::port() const { return runtime_->config.port; }
 
 void CompanionServer::stop() {
     if (!runtime_->thread.joinable()) return;

@@ -44,6 +44,9 @@ public:
 
     // Blocks until the bind attempt is over; true when the server listens.
     bool wait_until_bound();
+    // The port it listens on (the system's choice when the configuration asked for port 0). Read it
+    // only after wait_until_bound() returned true.
+    std::uint16_t port() const;
     // Closes the listening socket and every connection, then joins the thread. Safe to call twice.
     void stop();
 

@@ -23,14 +23,14 @@ struct EmittedEvent {
     nlohmann::json payload;
 };
 
-// A real server on a test port, with a temporary data folder, recorded events and recorded log lines.
+// A real server on a port the system picks (so that test runs side by side never meet), with a
+// temporary data folder, recorded events and recorded log lines.
 class CompanionFixture : public ::testing::Test {
 protected:
-    static constexpr std::uint16_t kPort = 48201;
-
     void SetUp() override {
-        server_ = start_companion_server(config(kPort));
+        server_ = start_companion_server(config(0));
         ASSERT_TRUE(server_->wait_until_bound());
+        port_ = server_->port();
     }
 
     void TearDown() override {
@@ -59,6 +59,8 @@ protected:
         return config;
     }
 
+    std::uint16_t port_ = 0;
+
     // Lets a test's fixture change the configuration before the server starts.
     virtual void adjust(CompanionConfig&) {}
 
@@ -83,10 +85,10 @@ protected:
     }
 
     HttpReply get(const std::string& target, const std::string& extra_headers = "") {
-        return send_request(kPort, request_text("GET", target, kPort, "", extra_headers));
+        return send_request(port_, request_text("GET", target, port_, "", extra_headers));
     }
     HttpReply post(const std::string& target, const std::string& body, const std::string& extra_headers = "") {
-        return send_request(kPort, request_text("POST", target, kPort, body, extra_headers));
+        return send_request(port_, request_text("POST", target, port_, body, extra_headers));
     }
 
 private:

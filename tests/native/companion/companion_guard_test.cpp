@@ -42,25 +42,25 @@ TEST(RequestGuard, WebPageOriginsAreHttpHttpsAndOpaque) {
 }
 
 TEST_F(CompanionGuardTest, ForeignOrMissingHostIsRefusedOnEveryRoute) {
-    const std::string foreign = "Host: rebound.example:" + std::to_string(kPort) + "\r\n";
-    const std::string wrong_port = "Host: localhost:48123\r\n";
+    const std::string foreign = "Host: rebound.example:" + std::to_string(port_) + "\r\n";
+    const std::string wrong_port = "Host: localhost:" + std::to_string(port_ + 1) + "\r\n";
     for (const auto& host : {foreign, wrong_port, std::string()}) {
         SCOPED_TRACE(host);
         for (const auto& request : {raw_request("GET", "/api/status", host), raw_request("GET", "/api/board", host),
                                     raw_request("POST", "/api/cli", host, R"({"action":"center"})")}) {
-            auto reply = send_request(kPort, request);
+            auto reply = send_request(port_, request);
             EXPECT_EQ(reply.status, 403u);
             EXPECT_EQ(reply.body, R"({"error":"Host not allowed","ok":false})");
         }
     }
     EXPECT_TRUE(events().empty());
-    auto allowed = send_request(kPort, raw_request("GET", "/api/status", "Host: localhost:" + std::to_string(kPort) + "\r\n"));
+    auto allowed = send_request(port_, raw_request("GET", "/api/status", "Host: localhost:" + std::to_string(port_) + "\r\n"));
     EXPECT_EQ(allowed.status, 200u);
 }
 
 TEST_F(CompanionGuardTest, WebPagesAreRefusedOnEveryRoute) {
     const std::string refused = R"({"error":"Origin not allowed","ok":false})";
-    const std::string host = "Host: 127.0.0.1:" + std::to_string(kPort) + "\r\n";
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
     for (std::string origin : {"https://evil.example", "http://localhost:5173", "null"}) {
         const std::string headers = host + "Origin: " + origin + "\r\n";
         for (const auto& request :
@@ -70,7 +70,7 @@ TEST_F(CompanionGuardTest, WebPagesAreRefusedOnEveryRoute) {
               raw_request("POST", "/api/agent/command", headers, R"({"action":"clear_board"})"),
               raw_request("POST", "/api/image", headers, R"({"src":"https://evil.example/x.png"})")}) {
             SCOPED_TRACE(request);
-            auto reply = send_request(kPort, request);
+            auto reply = send_request(port_, request);
             EXPECT_EQ(reply.status, 403u);
             EXPECT_EQ(reply.body, refused);
         }
@@ -79,7 +79,7 @@ TEST_F(CompanionGuardTest, WebPagesAreRefusedOnEveryRoute) {
 
     // Extensions and clients without Origin (the CLI, agents, curl) keep every route.
     const std::string extension = "Origin: chrome-extension://abcdef\r\n";
-    EXPECT_EQ(send_request(kPort, request_text("OPTIONS", "/api/status", kPort, "", extension)).status, 204u);
+    EXPECT_EQ(send_request(port_, request_text("OPTIONS", "/api/status", port_, "", extension)).status, 204u);
     EXPECT_EQ(get("/api/status", extension).status, 200u);
     EXPECT_EQ(get("/api/board", extension).status, 200u);
     EXPECT_EQ(get("/no/such/route", extension).status, 404u);
@@ -90,10 +90,10 @@ TEST_F(CompanionGuardTest, WebPagesAreRefusedOnEveryRoute) {
 }
 
 TEST_F(CompanionGuardTest, StalledClientIsDroppedWithoutBlockingOthers) {
-    LoopbackConnection stalled_header(kPort);
-    stalled_header.send("POST /api/cli HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(kPort) + "\r\n");
-    LoopbackConnection stalled_body(kPort);
-    stalled_body.send("POST /api/cli HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(kPort) +
+    LoopbackConnection stalled_header(port_);
+    stalled_header.send("POST /api/cli HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n");
+    LoopbackConnection stalled_body(port_);
+    stalled_body.send("POST /api/cli HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
                       "\r\nContent-Length: 100\r\n\r\n{\"action\"");
 
     // Served while both stalled clients still hold their connections.

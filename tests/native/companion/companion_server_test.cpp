@@ -29,7 +29,7 @@ void expect_json_headers_first(const HttpReply& reply) {
 using CompanionServerTest = CompanionFixture;
 
 TEST_F(CompanionServerTest, OptionsAnswersNoContentWithTheFourHeaders) {
-    auto reply = send_request(kPort, request_text("OPTIONS", "/anything", kPort));
+    auto reply = send_request(port_, request_text("OPTIONS", "/anything", port_));
     EXPECT_EQ(reply.status, 204u);
     EXPECT_EQ(reply.body, "");
     expect_json_headers_first(reply);
@@ -195,7 +195,7 @@ TEST_F(CompanionServerTest, ClipsOnOtherPathsAreRelayedAndLogged) {
 TEST_F(CompanionServerTest, OtherMethodsAreNotAllowed) {
     for (std::string method : {"PUT", "DELETE", "PATCH"}) {
         SCOPED_TRACE(method);
-        auto reply = send_request(kPort, request_text(method, "/api/agent/command", kPort, R"({"action":"a"})"));
+        auto reply = send_request(port_, request_text(method, "/api/agent/command", port_, R"({"action":"a"})"));
         EXPECT_EQ(reply.status, 405u);
         EXPECT_EQ(reply.body, R"({"ok":false,"error":"Method not allowed"})");
         expect_json_headers_first(reply);
@@ -204,8 +204,8 @@ TEST_F(CompanionServerTest, OtherMethodsAreNotAllowed) {
 }
 
 TEST_F(CompanionServerTest, KeepAliveServesSeveralRequestsOnOneConnection) {
-    LoopbackConnection connection(kPort);
-    const std::string host = "Host: 127.0.0.1:" + std::to_string(kPort) + "\r\n";
+    LoopbackConnection connection(port_);
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
     connection.send("GET /api/status HTTP/1.1\r\n" + host + "\r\n" + "POST /api/cli HTTP/1.1\r\n" + host +
                     "Content-Length: 19\r\n\r\n{\"action\":\"center\"}");
     EXPECT_EQ(connection.read_reply().body, kStatusDocument);
@@ -215,8 +215,8 @@ TEST_F(CompanionServerTest, KeepAliveServesSeveralRequestsOnOneConnection) {
 TEST_F(CompanionServerTest, BodyOfExactlyTheLimitIsReadAfterContinue) {
     const std::string command = R"({"action":"add_sticky"})";
     std::string body = command + std::string(5'242'880 - command.size(), ' ');
-    LoopbackConnection connection(kPort);
-    connection.send("POST /api/agent/command HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(kPort) +
+    LoopbackConnection connection(port_);
+    connection.send("POST /api/agent/command HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
                     "\r\nExpect: 100-continue\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
     EXPECT_EQ(connection.read_reply().status, 100u);
     connection.send(body);
@@ -228,22 +228,22 @@ TEST_F(CompanionServerTest, BodyOfExactlyTheLimitIsReadAfterContinue) {
 
 TEST_F(CompanionServerTest, OneByteOverTheLimitIsRefusedBeforeTheBodyIsSent) {
     const std::string too_large = R"({"error":"Request body exceeds 5 MB limit","ok":false})";
-    const std::string head = "POST /api/cli HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(kPort) + "\r\n";
+    const std::string head = "POST /api/cli HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n";
     // Only the header goes out: the answer must come without any body byte being sent.
     for (std::string expect : {"", "Expect: 100-continue\r\n"}) {
         SCOPED_TRACE(expect);
-        LoopbackConnection connection(kPort);
+        LoopbackConnection connection(port_);
         connection.send(head + expect + "Content-Length: 5242881\r\n\r\n");
         auto reply = connection.read_reply();
         EXPECT_EQ(reply.status, 413u);
         EXPECT_EQ(reply.body, too_large);
     }
     // A chunked body announcing a chunk past the limit is refused before the chunk's bytes arrive.
-    LoopbackConnection single_chunk(kPort);
+    LoopbackConnection single_chunk(port_);
     single_chunk.send(head + "Transfer-Encoding: chunked\r\n\r\n500001\r\n");
     EXPECT_EQ(single_chunk.read_reply().body, too_large);
     // Chunks are counted together: a full first chunk leaves room for no further byte.
-    LoopbackConnection two_chunks(kPort);
+    LoopbackConnection two_chunks(port_);
     two_chunks.send(head + "Transfer-Encoding: chunked\r\n\r\n500000\r\n" + std::string(5'242'880, ' ') +
                     "\r\n1\r\n");
     auto reply = two_chunks.read_reply();
@@ -253,8 +253,8 @@ TEST_F(CompanionServerTest, OneByteOverTheLimitIsRefusedBeforeTheBodyIsSent) {
 }
 
 TEST_F(CompanionServerTest, ChunkedBodyWithinTheLimitIsAccepted) {
-    LoopbackConnection connection(kPort);
-    connection.send("POST /api/image HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(kPort) +
+    LoopbackConnection connection(port_);
+    connection.send("POST /api/image HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
                     "\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"src\r\n9\r\n\":\"x.png\"\r\n1\r\n}\r\n0\r\n\r\n");
     EXPECT_EQ(connection.read_reply().body, R"({"ok":true,"success":true})");
     ASSERT_EQ(events().size(), 1u);
@@ -264,12 +264,12 @@ TEST_F(CompanionServerTest, ChunkedBodyWithinTheLimitIsAccepted) {
 TEST_F(CompanionServerTest, TakenPortLogsTheBindFailureAndKeepsTheFirstServer) {
     auto lines = out_lines();
     EXPECT_EQ(std::ranges::count(lines, "[Korvo Companion & CLI Bridge] Listening on http://127.0.0.1:" +
-                                            std::to_string(kPort)),
+                                            std::to_string(port_)),
               1);
-    auto second = start_companion_server(config(kPort));
+    auto second = start_companion_server(config(port_));
     EXPECT_FALSE(second->wait_until_bound());
     EXPECT_EQ(error_lines(),
-              std::vector<std::string>{"[Korvo Companion] Failed to bind to port " + std::to_string(kPort) +
+              std::vector<std::string>{"[Korvo Companion] Failed to bind to port " + std::to_string(port_) +
                                        ": Address already in use"});
     second.reset();
     EXPECT_EQ(get("/api/status").status, 200u);
