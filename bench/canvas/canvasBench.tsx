@@ -4,7 +4,7 @@
 // the floor to compare with. The page exposes window.canvasBench for the driver script (run.mjs).
 
 import { flushSync } from 'react-dom';
-import { createRoot } from 'react-dom/client';
+import { createRoot, type Root } from 'react-dom/client';
 import { screenStore } from '../../editor/src/actions/screen';
 import { App } from '../../editor/src/App';
 import { CanvasRoot } from '../../editor/src/canvas/CanvasRoot';
@@ -35,6 +35,8 @@ declare global {
       domNodes(): number;
       measure(kind: 'pan' | 'zoom', frames: number): Promise<number[]>;
       show(where: Where): void;
+      /** Shows the canvas alone or inside the whole editor (pages of mode real or chrome); resolves once painted. */
+      mountChrome(on: boolean): Promise<void>;
     };
   }
 }
@@ -42,6 +44,8 @@ declare global {
 const params = new URLSearchParams(location.search);
 const count = Number(params.get('n') ?? 1000);
 const mode = params.get('mode') === 'bare' ? 'bare' : params.get('mode') === 'chrome' ? 'chrome' : 'real';
+/** Whether the whole editor is mounted around the canvas now. */
+let withChrome = mode === 'chrome';
 const items = mixedBoard(count);
 const bounds = boardBounds(items);
 const centre = { x: (bounds.minX + bounds.maxX) / 2, y: (bounds.minY + bounds.maxY) / 2 };
@@ -60,7 +64,13 @@ function centredView(zoom: number) {
   return { zoom, panX: innerWidth / 2 - centre.x * zoom, panY: innerHeight / 2 - centre.y * zoom };
 }
 
-function realCanvas(withChrome: boolean): ViewDriver {
+let root: Root | null = null;
+const mountEditor = () => {
+  const editor = (root ??= createRoot(host));
+  flushSync(() => editor.render(withChrome ? <App /> : <CanvasRoot />));
+};
+
+function realCanvas(): ViewDriver {
   const store = useEditorStore;
   const show = (zoom: number) => {
     const view = centredView(zoom);
@@ -71,8 +81,8 @@ function realCanvas(withChrome: boolean): ViewDriver {
   store.setState({ items, connections: [], theme: 'dark', selectedIds: [], editingTextId: null });
   // The first picture shows the board's middle, as a reopened board shows wherever it was left.
   show(1);
-  flushSync(() => createRoot(host).render(withChrome ? <App /> : <CanvasRoot />));
-  if (withChrome) flushSync(() => screenStore.getState().togglePanel('layers'));
+  mountEditor();
+  flushSync(() => screenStore.getState().togglePanel('layers'));
   return {
     pan: (dx, dy) => store.getState().panBy(dx, dy),
     // A wheel-like step: the target moves and the easing loop follows, as with a real wheel.
@@ -117,7 +127,7 @@ const PAN_RADIUS = 300;
 
 async function start() {
   const started = performance.now();
-  const driver = mode === 'bare' ? bareBoxes() : realCanvas(mode === 'chrome');
+  const driver = mode === 'bare' ? bareBoxes() : realCanvas();
   await afterNextPaint();
   const firstRenderMs = performance.now() - started;
   window.canvasBench = {
@@ -126,12 +136,17 @@ async function start() {
     idle: () => driver.idle(),
     domNodes: () => document.getElementsByTagName('*').length,
     show: (where) => driver.show(where === '100%' ? 1 : where === '10%' ? 0.1 : fitZoom()),
+    mountChrome(on) {
+      withChrome = on;
+      mountEditor();
+      return afterNextPaint();
+    },
     measure(kind, frames) {
       const cx = innerWidth / 2;
       const cy = innerHeight / 2;
       // The pointer circles the window meanwhile, so the mascot's eyes follow it on every frame.
       const movePointer = (f: number) =>
-        mode === 'chrome' &&
+        withChrome &&
         window.dispatchEvent(new PointerEvent('pointermove', { clientX: cx + Math.cos(f / 8) * 300, clientY: cy + Math.sin(f / 8) * 200 }));
       if (kind === 'pan') {
         // Once round a circle: each frame moves the view along its tangent.

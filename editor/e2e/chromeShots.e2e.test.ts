@@ -4,6 +4,7 @@
 import { mkdirSync } from 'node:fs';
 import { afterEach, describe, expect, it } from 'vitest';
 import { openEditor, useBrowser, type EditorPage } from './harness';
+import { decodePicture } from './exportDecoding';
 import { EVERY_KIND, EVERY_KIND_CONNECTIONS } from './fixtures';
 
 const SHOTS = '/tmp/korvo-shots';
@@ -37,4 +38,34 @@ it('shows the empty-canvas hint on an empty board', async () => {
   await editor.page.screenshot({ path: `${SHOTS}/chrome-empty.png` });
   expect(await editor.page.locator('.empty-hint').textContent()).toBe('Your canvas is readyPaste images, add nodes, or pick a tool below.');
   expect(await editor.page.locator('.empty-hint').evaluate((hint) => getComputedStyle(hint).pointerEvents)).toBe('none');
+});
+
+// The mascot's shadow is an image drawn once; the CSS filter it stands for is the reference, both on
+// a light grey canvas where a shadow shows in either theme (the eyes, which blink at random, hidden).
+it.each([
+  ['dark', 'drop-shadow(0 4px 10px rgba(0,0,0,0.45))'],
+  ['light', 'drop-shadow(0 2px 6px rgba(0,0,0,0.18))'],
+] as const)('draws the mascot with the shadow of the %s theme', async (theme, filter) => {
+  editor = await openEditor({ theme }, { width: 900, height: 600 });
+  const { page } = editor;
+  await page.addStyleTag({
+    content: 'body, #board { background: #b4b4b4 !important; transition: none !important } .dot-grid, .mascot-eye { display: none }',
+  });
+  expect(await page.locator('.mascot').evaluate((mascot) => getComputedStyle(mascot).filter)).toBe('none');
+  const face = (await page.locator('.mascot').boundingBox())!;
+  const clip = { x: face.x - 24, y: face.y - 12, width: face.width + 48, height: face.height + 40 };
+  const shot = async () => decodePicture(page, await page.screenshot({ clip }), 'image/png');
+  const drawn = await shot();
+  await page.addStyleTag({ content: `.mascot::before { display: none } .mascot.mascot-${theme} { filter: ${filter} !important }` });
+  const reference = await shot();
+  let worst = 0;
+  let total = 0;
+  drawn.rgba.forEach((value, index) => {
+    const difference = Math.abs(value - reference.rgba[index]);
+    worst = Math.max(worst, difference);
+    total += difference;
+  });
+  // Antialiasing along the rounded corners differs a little; the shadow itself may not.
+  expect(worst).toBeLessThan(40);
+  expect(total / drawn.rgba.length).toBeLessThan(0.5);
 });

@@ -5,6 +5,7 @@ import { useEffect, useRef, useState } from 'react';
 import { onActionRun } from '../../actions/table';
 import { useEditorStore } from '../../store/store';
 import { easeGaze, eyesTransform, gazeTarget, type Offset } from './gaze';
+import { installMascotShadows } from './mascotShadow';
 import './mascot.css';
 
 const EYE_ASLEEP = 1.4;
@@ -83,6 +84,7 @@ export function Mascot() {
   const eyes = useRef<SVGGElement>(null);
   const { height, blink } = useBlink();
   useGaze(face, eyes);
+  useEffect(() => installMascotShadows(), []);
 
   useEffect(() => {
     if (mood !== 'default') blink(160);
