@@ -1,35 +1,24 @@
 import { act, createElement, Profiler } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { editorStore } from '../canvasStore';
+import { testRoot } from '../testRoot';
 import { ConnectionLayer } from './ConnectionLayer';
 
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-
-let container: HTMLElement;
-let root: Root;
-beforeEach(() => {
-  container = document.createElement('div');
-  root = createRoot(container);
-});
-afterEach(() => act(() => root.unmount()));
+const root = testRoot();
 
 describe('connection layer rendering', () => {
   it('draws only once there is a connection, follows item moves and ignores pan and zoom', () => {
     let renders = 0;
-    act(() => root.render(createElement(Profiler, { id: 'connections', onRender: () => renders++ }, createElement(ConnectionLayer))));
+    root.render(createElement(Profiler, { id: 'connections', onRender: () => renders++ }, createElement(ConnectionLayer)));
     const store = editorStore.getState();
     act(() => {
       store.addItem({ id: 'a', kind: 'sticky', x: 0, y: 0, w: 220, h: 220 });
       store.addItem({ id: 'b', kind: 'sticky', x: 400, y: 0, w: 220, h: 220 });
     });
-    expect(container.querySelector('svg')).toBeNull();
+    expect(root.container.querySelector('svg')).toBeNull();
 
     act(() => store.addConnection({ id: 'c', fromId: 'a', toId: 'b', fromSide: 'auto', toSide: 'auto', color: '#ef4444' }));
-    const line = () => container.querySelector('.connection__line')!.getAttribute('d');
+    const line = () => root.container.querySelector('.connection__line')!.getAttribute('d');
     expect(line()).toMatch(/^M 220 110 C .* 400 110$/);
 
     const before = renders;

@@ -1,30 +1,16 @@
 import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Item } from '../../document/types';
 import { editorStore } from '../canvasStore';
+import { testRoot } from '../testRoot';
 import { ItemView } from './ItemView';
 
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+const root = testRoot();
+afterEach(() => vi.useRealTimers());
 
-let container: HTMLElement;
-let root: Root;
-beforeEach(() => {
-  container = document.body.appendChild(document.createElement('div'));
-  root = createRoot(container);
-});
-afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
-  vi.useRealTimers();
-});
+const draw = (item: Item) => root.render(<ItemView item={item} selected={false} tool="select" editing={false} connectRole="none" />);
 
-const draw = (item: Item) => act(() => root.render(<ItemView item={item} selected={false} tool="select" editing={false} connectRole="none" />));
-
-const element = () => container.querySelector<HTMLElement>('[data-id]')!;
+const element = () => root.container.querySelector<HTMLElement>('[data-id]')!;
 
 describe('an item element follows its item', () => {
   it('takes moves, a move with a content change, and a move back to where it was first drawn', () => {
