@@ -99,8 +99,8 @@ test('command-line client commands become items in the board file', async () => 
   });
 });
 
-test('clips posted as the extension does land at their masonry places', async () => {
-  await withKorvo(makeProfile(), async () => {
+test('clips posted as the extension does land at their masonry places, or in the open queue panel', async () => {
+  await withKorvo(makeProfile(), async (app) => {
     await post('/api/text', { type: 'text', text: 'A short note', pageUrl: 'https://example.org/', target: 'board' });
     await post('/api/image', { type: 'image', src: RED_PNG, width: 320, height: 640, target: 'board' });
     await post('/api/text', { type: 'text', text: 'Third', target: 'board' });
@@ -111,6 +111,18 @@ test('clips posted as the extension does land at their masonry places', async ()
     assert.deepEqual([second.kind, second.x - first.x, second.y - first.y, second.h], ['image', 348, 0, 420]);
     assert.deepEqual([third.x - first.x, third.y - first.y], [696, 0]);
     assert.deepEqual([fourth.x - first.x, fourth.y - first.y], [0, 110 + 28]);
+
+    pressKeysInWindow('q');
+    await app.browser.$('.queue-panel').waitForExist({ timeout: 10000 });
+    const queued = redPng(3, 5);
+    await post('/api/image', { type: 'image', src: queued, target: 'queue' });
+    // Past the clip guard's second, so that the queue's own duplicate rule is what refuses it.
+    await delay(1300);
+    await post('/api/image', { type: 'image', src: queued, target: 'queue' });
+    await delay(500);
+    const shown = await app.browser.execute(() => [...document.querySelectorAll('.queue-image img')].map((image) => image.getAttribute('src')));
+    assert.deepEqual(shown, [queued]);
+    assert.equal((await board()).items.length, 4);
   });
 });
 

@@ -1,13 +1,15 @@
 // An agent environment around a test store: scripted images, a recorded message list, a fresh
-// placement counter and a clock the test moves.
+// placement counter, the Inspiration Queue's store over the page's storage and a clock the test
+// moves.
 
 import { vi } from 'vitest';
 import { createScreenStore } from '../actions/screen';
 import { runAction } from '../actions/table';
 import type { Connection, Item } from '../document/types';
+import { createQueueStore } from '../intake/queueStore';
 import { testPage, testStore } from '../store/testSupport';
 import type { AgentImages, ImageSize } from './agentEnv';
-import type { ClipEnv } from './clips';
+import { clipQueueOf, type ClipEnv } from './clips';
 import { createDefaultPlacement } from './placement';
 
 export function agentEnv(items: Item[] = [], connections: Connection[] = []) {
@@ -20,7 +22,10 @@ export function agentEnv(items: Item[] = [], connections: Connection[] = []) {
     downscale: vi.fn(async (src: string) => `${src}#downscaled`),
     naturalSize: vi.fn(async (src: string) => sizes.get(src) ?? { w: 320, h: 220 }),
   };
-  const queued = { images: [] as string[], texts: [] as string[] };
+  const queue = createQueueStore(
+    () => page.storage,
+    () => page.clock.now,
+  );
   const windowSize = () => ({ width: 1200, height: 800 });
   const notify = (message: string) => void messages.push(message);
   const actions = { editor: store, screen: createScreenStore(), toast: notify, windowSize };
@@ -33,10 +38,7 @@ export function agentEnv(items: Item[] = [], connections: Connection[] = []) {
     nextFrame: vi.fn(async () => undefined),
     notify,
     runAction: (id) => void runAction(id, actions, 'agent'),
-    queue: {
-      addImage: (src) => !queued.images.includes(src) && queued.images.push(src) > 0,
-      addText: (text) => !queued.texts.includes(text) && queued.texts.push(text) > 0,
-    },
+    queue: clipQueueOf(queue),
   };
-  return { env, store, messages, sizes, images, queued, clock: page.clock };
+  return { env, store, messages, sizes, images, queue, storage: page.storage, clock: page.clock };
 }

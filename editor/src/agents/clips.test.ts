@@ -81,24 +81,42 @@ describe('clip handling', () => {
     expect(t.images.fetchRemote).not.toHaveBeenCalled();
   });
 
-  it('sends clips for the queue to the queue, and says when they were there already', async () => {
+  it('sends clips for the queue through the queue store and its rules, saying what became of each', async () => {
     const t = agentEnv();
+    // A full stored list: the newest clip goes in front and the oldest entry drops out.
+    const stored = Array.from({ length: 500 }, (_, i) => `https://x.test/old-${i}.png`);
+    t.storage.setItem('moodboardImages', JSON.stringify(stored));
     const handle = createClipHandler(t.env);
     for (const clip of [
-      { type: 'text', text: 'idea', target: 'queue' },
+      { type: 'text', text: '  an   idea ', pageUrl: 'https://page.test/', target: 'queue' },
+      { type: 'image', src: 'https://x.test/Q.png#first', target: 'queue' },
+      { type: 'text', text: 'An idea', pageUrl: 'https://page.test/', target: 'queue' },
+      { type: 'text', text: 'An idea', pageUrl: 'https://other.test/', target: 'queue' },
       { type: 'image', src: 'https://x.test/q.png', target: 'queue' },
-      { type: 'text', text: 'idea', target: 'queue' },
-      { type: 'image', src: 'https://x.test/q.png', target: 'queue' },
+      { type: 'image', src: 'https://x.test/old-7.png', target: 'queue' },
+      { type: 'image', src: 'blob:https://x.test/1', target: 'queue' },
     ]) {
       t.clock.now += 2000;
       await handle(clip);
     }
-    expect(t.queued).toEqual({ images: ['https://x.test/q.png'], texts: ['idea'] });
     expect(t.messages).toEqual([
       'Note added to Inspiration Queue',
       'Image clipped to Inspiration Queue',
       'Note already in Queue',
+      'Note added to Inspiration Queue',
       'Image already in Queue',
+      'Image already in Queue',
+      'Image already in Queue',
+    ]);
+    // What the queue panel lists, and what local storage keeps.
+    const { images, notes } = t.queue.getState();
+    expect(images).toHaveLength(200);
+    expect(images.slice(0, 2)).toEqual(['https://x.test/Q.png#first', 'https://x.test/old-0.png']);
+    const kept = JSON.parse(t.storage.getItem('moodboardImages')!);
+    expect([kept.length, kept.at(-1)]).toEqual([500, 'https://x.test/old-498.png']);
+    expect(notes.map(({ text, url }) => [text, url])).toEqual([
+      ['An idea', 'https://other.test/'],
+      ['an idea', 'https://page.test/'],
     ]);
     expect(t.store.getState().items).toEqual([]);
   });

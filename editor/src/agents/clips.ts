@@ -4,6 +4,7 @@
 import { isRecord } from '../document/boards';
 import { newItemId } from '../document/ids';
 import { ACCENT_COLOR } from '../document/types';
+import type { QueueState } from '../intake/queueStore';
 import type { AgentEnv, AgentImages } from './agentEnv';
 import { CLIP_WIDTH, placeClip, type ClipBlock } from './clipMasonry';
 import { clipKey, createDuplicateGuard } from './duplicateGuard';
@@ -13,6 +14,17 @@ import { viewCentre } from './placement';
 export interface ClipQueue {
   addImage(src: string): boolean;
   addText(text: string, pageUrl: string): boolean;
+}
+
+/**
+ * The Inspiration Queue's store as clips reach it, so that a clip obeys the queue's rules and
+ * shows in the queue panel at once.
+ */
+export function clipQueueOf(queue: { getState(): Pick<QueueState, 'queueImage' | 'queueNote'> }): ClipQueue {
+  return {
+    addImage: (src) => queue.getState().queueImage(src) === null,
+    addText: (text, pageUrl) => queue.getState().queueNote(text, pageUrl) === null,
+  };
 }
 
 export interface ClipEnv extends AgentEnv {

@@ -10,7 +10,7 @@ import { queueStore } from '../intake/queueStore';
 import { fetchRemoteImage } from '../intake/remoteImage';
 import { pageEnv } from '../store/env';
 import { useEditorStore } from '../store/store';
-import type { ClipEnv } from './clips';
+import { clipQueueOf, type ClipEnv } from './clips';
 import { createDefaultPlacement } from './placement';
 
 /** A hidden window draws no frames, so the wait for one is cut short. */
@@ -40,8 +40,5 @@ export const pageAgentEnv: ClipEnv = {
   nextFrame,
   notify: showToast,
   runAction: (id) => void runAction(id, pageActionContext, 'agent'),
-  queue: {
-    addImage: (src) => queueStore.getState().queueImage(src) === null,
-    addText: (text, pageUrl) => queueStore.getState().queueNote(text, pageUrl) === null,
-  },
+  queue: clipQueueOf(queueStore),
 };
