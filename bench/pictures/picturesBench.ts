@@ -5,17 +5,31 @@ import { mixedBoard } from '../canvas/boardFixture.mjs';
 import type { Item } from '../../editor/src/document/types';
 import { canvasToBlob } from '../../editor/src/export/encodeRaster';
 import { stillScale } from '../../editor/src/export/region';
-import { renderStill, type BoardSnapshot } from '../../editor/src/export/renderStill';
+import { loadPictures } from '../../editor/src/export/pictures';
+import { drawScene } from '../../editor/src/export/rasterWriter';
+import { describeBoard, type BoardSnapshot } from '../../editor/src/export/renderStill';
+import { sceneImages } from '../../editor/src/export/scene';
 import { readAsDataUrl } from '../../editor/src/intake/downscale';
 import { handleFiles } from '../../editor/src/intake/imageIntake';
 import { useEditorStore } from '../../editor/src/store/store';
 import { invoke, isNative } from '../../editor/src/bridge';
 
+interface ExportTimes {
+  sceneMs: number;
+  picturesMs: number;
+  drawMs: number;
+  encodeMs: number;
+  handOverMs: number;
+  width: number;
+  height: number;
+  bytes: number;
+}
+
 declare global {
   interface Window {
     picturesBench: {
       prepareBoard(items: number, pictures: number): Promise<void>;
-      exportPng(): Promise<{ renderMs: number; encodeMs: number; handOverMs: number; width: number; height: number; bytes: number }>;
+      exportPng(): Promise<ExportTimes>;
       preparePhotos(count: number, width: number, height: number): Promise<void>;
       intake(): Promise<{ totalMs: number; frames: number[] }>;
     };
@@ -65,15 +79,23 @@ window.picturesBench = {
   },
 
   async exportPng() {
+    // The steps of the still export's rendering, timed one by one.
     const t0 = performance.now();
-    const rendered = await renderStill(board!, { matchView: false, transparent: false, scaleFor: stillScale, noContextError: 'no context' });
+    const scene = describeBoard(board!, { matchView: false, transparent: false, scaleFor: stillScale });
     const t1 = performance.now();
-    const blob = await canvasToBlob(rendered.canvas, 'image/png');
+    const pictures = await loadPictures(sceneImages(scene.nodes));
     const t2 = performance.now();
+    const canvas = document.createElement('canvas');
+    canvas.width = scene.width;
+    canvas.height = scene.height;
+    drawScene(canvas.getContext('2d')!, scene, pictures);
+    const t3 = performance.now();
+    const blob = await canvasToBlob(canvas, 'image/png');
+    const t4 = performance.now();
     // What the file save does before the native writer gets the file.
     await readAsDataUrl(blob);
-    const t3 = performance.now();
-    return { renderMs: t1 - t0, encodeMs: t2 - t1, handOverMs: t3 - t2, width: rendered.canvas.width, height: rendered.canvas.height, bytes: blob.size };
+    const t5 = performance.now();
+    return { sceneMs: t1 - t0, picturesMs: t2 - t1, drawMs: t3 - t2, encodeMs: t4 - t3, handOverMs: t5 - t4, width: canvas.width, height: canvas.height, bytes: blob.size };
   },
 
   async preparePhotos(count, width, height) {

@@ -1,11 +1,12 @@
 // Measures pictures in and out of the editor, in Chromium or WebKitGTK:
-//  - exporting a 1600-pixel PNG of a 2,000-item board holding 50 photos (render, encode, and the
-//    hand-over to the native writer as a data URL), five runs;
+//  - exporting a 1600-pixel PNG of a 2,000-item board holding 50 photos (render as scene, picture
+//    decoding and drawing; encode; and the hand-over to the native writer as a data URL), five runs;
 //  - ten 24-megapixel JPEGs taken in at once: time until all ten are items, the frames meanwhile,
 //    and the peak resident memory of the browser's processes.
 //
 //   cd editor && node ../bench/pictures/run.mjs
 //   ENGINE=webkit xvfb-run -a node ../bench/pictures/run.mjs     WebKitGTK (MiniBrowser)
+//   PARTS=export or PARTS=intake                                  only one of the two
 
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -23,6 +24,7 @@ const { launchChromium } = await import(pathToFileURL(join(editorDir, 'e2e/brows
 const { serveDirectory } = await import(pathToFileURL(join(editorDir, 'e2e/staticServer.mjs')).href);
 
 const RUNS = Number(process.env.RUNS ?? 5);
+const PARTS = (process.env.PARTS ?? 'export,intake').split(',');
 const outDir = mkdtempSync(join(tmpdir(), 'korvo-pictures-bench-'));
 await build({ configFile: false, root: here, logLevel: 'warn', mode: 'production', build: { outDir, emptyOutDir: true } });
 
@@ -58,15 +60,32 @@ try {
   await page.goto(server.url);
   await page.waitForFunction(() => window.picturesBench !== undefined, null, { timeout: 60_000 });
 
+  if (PARTS.includes('export')) await exportFigures(page);
+  if (PARTS.includes('intake')) await intakeFigures(page);
+  await (context ?? page).close();
+} finally {
+  await browser?.close();
+  await server.close();
+  rmSync(outDir, { recursive: true, force: true });
+}
+
+async function exportFigures(page) {
   await page.evaluate(() => window.picturesBench.prepareBoard(2000, 50));
   const runs = [];
   for (let i = 0; i < RUNS; i++) runs.push(await page.evaluate(() => window.picturesBench.exportPng()));
   const r = (key) => stats(runs.map((run) => run[key]));
   console.log(`${engine}: PNG export of 2,000 items with 50 photos, ${runs[0].width}×${runs[0].height}, ${(runs[0].bytes / 1048576).toFixed(1)} MiB; ms as median / p95 / max over ${RUNS} runs`);
-  for (const key of ['renderMs', 'encodeMs', 'handOverMs']) console.log(`  ${key.padEnd(11)} ${f(r(key).median)} / ${f(r(key).p95)} / ${f(r(key).max)}`);
-  const totals = stats(runs.map((run) => run.renderMs + run.encodeMs + run.handOverMs));
+  for (const key of ['sceneMs', 'picturesMs', 'drawMs', 'encodeMs', 'handOverMs']) console.log(`  ${key.padEnd(11)} ${f(r(key).median)} / ${f(r(key).p95)} / ${f(r(key).max)}`);
+  const renders = stats(runs.map((run) => run.sceneMs + run.picturesMs + run.drawMs));
+  console.log(`  render      ${f(renders.median)} / ${f(renders.p95)} / ${f(renders.max)}`);
+  const totals = stats(runs.map((run) => run.sceneMs + run.picturesMs + run.drawMs + run.encodeMs + run.handOverMs));
   console.log(`  total       ${f(totals.median)} / ${f(totals.p95)} / ${f(totals.max)}`);
+  // Later runs draw the same sources, which the engine may still hold decoded.
+  const first = runs[0];
+  console.log(`  first run   ${f(first.sceneMs + first.picturesMs + first.drawMs + first.encodeMs + first.handOverMs)} (pictures decoded for the first time)`);
+}
 
+async function intakeFigures(page) {
   await page.evaluate(() => window.picturesBench.preparePhotos(10, 6000, 4000));
   const baseline = browserRss();
   let peak = baseline;
@@ -77,9 +96,4 @@ try {
   console.log(`${engine}: ten 6000×4000 JPEGs taken in at once: ${f(intake.totalMs)} ms until all ten are items`);
   console.log(`  frames ${intake.frames.length}: median ${f(frames.median)} ms, p95 ${f(frames.p95)} ms, longest ${f(frames.max)} ms`);
   console.log(`  browser resident memory: ${f(baseline)} MiB before, peak ${f(peak)} MiB (+${f(peak - baseline)} MiB)`);
-  await (context ?? page).close();
-} finally {
-  await browser?.close();
-  await server.close();
-  rmSync(outDir, { recursive: true, force: true });
 }

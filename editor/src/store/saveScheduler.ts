@@ -4,6 +4,7 @@
 
 import { boardsWithActiveRefreshed, effectiveActiveId } from '../document/boards';
 import { writeMirror } from '../document/mirror';
+import { boardsJson, recordsJson } from '../document/recordsJson';
 import { serialiseProject } from '../document/serialise';
 import { DEFAULT_PROJECT_NAME, type ProjectState } from '../document/types';
 import type { StoreEnv } from './env';
@@ -42,11 +43,11 @@ export function createSaveScheduler(env: StoreEnv): SaveScheduler {
 
   function write(snapshot: ProjectState): void {
     writeMirror(env.storage, {
-      items: JSON.stringify(snapshot.items),
+      items: recordsJson(snapshot.items),
       connections: JSON.stringify(snapshot.connections),
       title: snapshot.title,
       theme: snapshot.theme,
-      boards: JSON.stringify(snapshot.boards),
+      boards: boardsJson(snapshot.boards),
       projectName: snapshot.projectName || DEFAULT_PROJECT_NAME,
       activeBoardId: snapshot.activeBoardId,
     });
