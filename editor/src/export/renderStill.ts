@@ -35,14 +35,23 @@ export interface RenderedStill {
   skipped: number;
 }
 
-let measuringContext: CanvasRenderingContext2D | null = null;
+// One measuring context per font: setting a context's font parses it and looks the face up again,
+// which cost more than the measuring itself when a board's titles and texts took turns.
+const measuringContexts = new Map<string, CanvasRenderingContext2D | null>();
+
+function measuringContext(css: string): CanvasRenderingContext2D | null {
+  if (!measuringContexts.has(css)) {
+    const context = document.createElement('canvas').getContext('2d');
+    if (context) context.font = css;
+    measuringContexts.set(css, context);
+  }
+  return measuringContexts.get(css)!;
+}
 
 /** Text is measured the way the raster writer will draw it. */
 export const measureInPage: MeasureText = (text, font) => {
-  measuringContext ??= document.createElement('canvas').getContext('2d');
-  if (!measuringContext) return text.length * font.size * 0.55;
-  measuringContext.font = cssFont(font);
-  return measuringContext.measureText(text).width;
+  const context = measuringContext(cssFont(font));
+  return context ? context.measureText(text).width : text.length * font.size * 0.55;
 };
 
 export function describeBoard(board: BoardSnapshot, request: Pick<StillRequest, 'matchView' | 'transparent' | 'scaleFor'>): Scene {
