@@ -3,13 +3,46 @@
 // window, remounted in turns. Each round measures the canvas alone, the editor, the editor, the
 // canvas alone (so a load that rises or falls through a round weighs on both alike), every pan and
 // zoom of run.mjs at every view. On a shared machine the load changes from minute to minute; runs of
-// the two pages one after the other compared mostly that.
+// the two pages one after the other compared mostly that. Beside the frame intervals it reports the
+// processor time the browser's processes spent a frame, which waiting for a busy processor does not
+// lengthen.
 //
 //   cd editor && node ../bench/canvas/chromeCost.mjs [items, default 10000]
 //   ENGINE=webkit xvfb-run -a node ../bench/canvas/chromeCost.mjs ...    WebKitGTK (MiniBrowser)
 //   ROUNDS (default 4), FRAMES per measurement (default 120), PLACES=100%,10%,fit (the default)
 
+import { readFileSync, readdirSync } from 'node:fs';
 import { frameStats, servePage } from './servePage.mjs';
+
+const TICKS_PER_SECOND = 100;
+
+/** Processor time in ms spent so far by every process below this one (the browser and its helpers). */
+function descendantsCpuMs() {
+  const parentOf = new Map();
+  const ticksOf = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parentOf.set(Number(entry), Number(fields[1]));
+      ticksOf.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // the process ended while we looked
+    }
+  }
+  let ticks = 0;
+  const below = [process.pid];
+  while (below.length > 0) {
+    const parent = below.pop();
+    for (const [pid, parentPid] of parentOf) {
+      if (parentPid !== parent) continue;
+      ticks += ticksOf.get(pid);
+      below.push(pid);
+    }
+  }
+  return (ticks * 1000) / TICKS_PER_SECOND;
+}
 
 const count = Number(process.argv[2] ?? 10000);
 const ROUNDS = Number(process.env.ROUNDS ?? 4);
@@ -41,11 +74,14 @@ try {
         await page.waitForTimeout(400);
         for (const kind of ['pan', 'zoom']) {
           const key = `${kind}@${where}`;
+          const cpuBefore = descendantsCpuMs();
           const intervals = await page.evaluate(([k, f]) => window.canvasBench.measure(k, f), [kind, FRAMES]);
+          const cpu = descendantsCpuMs() - cpuBefore;
           await idle();
           await page.waitForTimeout(200);
-          const byPage = pooled.get(key) ?? { canvas: [], editor: [] };
+          const byPage = pooled.get(key) ?? { canvas: [], editor: [], cpu: { canvas: 0, editor: 0 } };
           byPage[which].push(...intervals);
+          byPage.cpu[which] += cpu;
           pooled.set(key, byPage);
           const m = medians.get(key) ?? { canvas: [], editor: [] };
           m[which].push(frameStats(intervals).median);
@@ -66,11 +102,15 @@ try {
     });
     console.log(`  ${key.padEnd(10)} ${ratios.join('  ')}`);
   }
-  console.log('All rounds pooled: median / p95 / longest in ms, canvas alone | whole editor | ratio of medians');
-  for (const [key, { canvas, editor }] of pooled) {
+  console.log('All rounds pooled: frame intervals as median / p95 / longest in ms, canvas alone | whole editor | ratio of medians;');
+  console.log('then processor ms a frame, canvas alone | whole editor | ratio');
+  for (const [key, { canvas, editor, cpu }] of pooled) {
     const c = frameStats(canvas);
     const e = frameStats(editor);
-    console.log(`  ${key.padEnd(10)} ${cell(c)} | ${cell(e)} | ${(e.median / c.median).toFixed(2)}×`);
+    const cpuCanvas = cpu.canvas / canvas.length;
+    const cpuEditor = cpu.editor / editor.length;
+    const cpuCell = `${ms(cpuCanvas)} | ${ms(cpuEditor)} | ${(cpuEditor / cpuCanvas).toFixed(2)}×`;
+    console.log(`  ${key.padEnd(10)} ${cell(c)} | ${cell(e)} | ${(e.median / c.median).toFixed(2)}×    ${cpuCell}`);
   }
 } finally {
   await page.close();

@@ -30,6 +30,14 @@ describe.each(['dark', 'light'] as const)('the editor in the %s theme', (theme) 
     await page.keyboard.press('KeyL');
     await page.click('#leftControls [aria-label="Menu"]');
     await page.screenshot({ path: `${SHOTS}/chrome-${theme}-${size}-menu-layers.png` });
+
+    // The shared fields, buttons and tabs: the settings panel beside the timer, then a dialog.
+    await page.click('text=Board Settings');
+    await page.click('#rightControls [aria-label="Moodboard Timer"]');
+    await page.screenshot({ path: `${SHOTS}/chrome-${theme}-${size}-settings-timer.png` });
+    await page.keyboard.press('Escape');
+    await page.click('[aria-label="Add extension to browser"]');
+    await page.screenshot({ path: `${SHOTS}/chrome-${theme}-${size}-extension.png` });
   });
 });
 
