@@ -2,14 +2,13 @@
 //  - exporting a 1600-pixel PNG of a 2,000-item board holding 50 photos (render as scene, picture
 //    decoding and drawing; encode; and the hand-over to the native writer as a data URL), five runs;
 //  - ten 24-megapixel JPEGs taken in at once: time until all ten are items, the frames meanwhile,
-//    and the peak resident memory of the browser's processes.
+//    and the peak resident memory of the browser's processes (those this script started).
 //
 //   cd editor && node ../bench/pictures/run.mjs
 //   ENGINE=webkit xvfb-run -a node ../bench/pictures/run.mjs     WebKitGTK (MiniBrowser)
 //   PARTS=export or PARTS=intake                                  only one of the two
 
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -32,18 +31,34 @@ const server = await serveDirectory(outDir);
 const engine = process.env.ENGINE ?? 'chromium';
 const browser = engine === 'webkit' ? null : await launchChromium();
 const { openWebKitPage } = engine === 'webkit' ? await import('../canvas/webkitPage.mjs') : {};
-// Process names as ps shows them: cut to 15 characters.
-const PROCESS_NAMES = engine === 'webkit' ? ['WebKitWebProces', 'MiniBrowser', 'WebKitNetworkPr', 'WebKitGPUProces'] : ['chromium', 'chrome'];
-
-/** Resident memory in MiB of every process of the browser (this machine runs no other such browser for the run). */
+/**
+ * Resident memory in MiB of the browser this script started: every process descending from this
+ * one (the browser, its renderer, GPU and network processes). Other browsers on the machine are
+ * not counted.
+ */
 function browserRss() {
-  const out = execFileSync('ps', ['-eo', 'rss=,comm='], { encoding: 'utf8' });
-  let kib = 0;
-  for (const line of out.split('\n')) {
-    const [rss, ...name] = line.trim().split(/\s+/);
-    if (PROCESS_NAMES.some((n) => name.join(' ').startsWith(n))) kib += Number(rss);
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      // The fields after the name, from the state (field 3): the parent is field 4, the resident pages field 24.
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const parent = Number(fields[1]);
+      children.set(parent, [...(children.get(parent) ?? []), { pid: Number(entry), pages: Number(fields[21]) }]);
+    } catch {
+      // ended while we looked
+    }
   }
-  return kib / 1024;
+  let pages = 0;
+  const pending = [process.pid];
+  while (pending.length > 0) {
+    for (const child of children.get(pending.pop()) ?? []) {
+      pages += child.pages;
+      pending.push(child.pid);
+    }
+  }
+  return (pages * 4096) / 1048576;
 }
 
 function stats(samples) {
