@@ -65,12 +65,18 @@ describe('invoke', () => {
     expect(ordered.map(({ body }) => body).join('')).toBe(jsonContent);
   });
 
-  it('rejects with the native text when a piece is refused', async () => {
-    vi.stubGlobal(
-      'fetch',
-      vi.fn(async () => new Response('"Upload is too large"', { status: 400 })),
-    );
-    await expect(invoke('save_board_state', { jsonContent: 'x'.repeat(PIECE_LENGTH + 1) })).rejects.toBe('Upload is too large');
+  it('rejects with the native text when a piece is refused, and sends nothing more', async () => {
+    const fetchStub = vi.fn(async (url: string, _init: RequestInit) => {
+      if (url.includes('&piece=0&')) return new Response('"Upload is too large"', { status: 400 });
+      await new Promise((resolve) => setTimeout(resolve, 5));
+      return new Response(null, { status: 204 });
+    });
+    vi.stubGlobal('fetch', fetchStub);
+    const jsonContent = 'x'.repeat(PIECE_LENGTH * 8 + 1);
+    await expect(invoke('save_board_state', { jsonContent })).rejects.toBe('Upload is too large');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    // The pieces already on their way when the refusal came, and no other piece and no commit.
+    expect(fetchStub.mock.calls.map(([url]) => new URL(url).searchParams.get('piece'))).toEqual(['0', '1', '2', '3']);
   });
 });
 

@@ -78,12 +78,17 @@ async function sendInPieces(command: string, key: string, text: string): Promise
   const bounds = pieceBounds(text);
   const count = bounds.length - 1;
   let next = 0;
+  // Once a piece is refused (the native core then drops the upload), the others stop sending.
+  let refused = false;
   const sendRemaining = async () => {
-    while (next < count) {
+    while (next < count && !refused) {
       const index = next++;
       const body = text.slice(bounds[index], bounds[index + 1]);
       const response = await fetch(`${address}&piece=${index}&pieces=${count}`, { method: 'POST', body });
-      if (!response.ok) throw new PieceRefused(await refusal(command, response));
+      if (!response.ok) {
+        refused = true;
+        throw new PieceRefused(await refusal(command, response));
+      }
     }
   };
   await Promise.all(Array.from({ length: Math.min(PIECES_IN_FLIGHT, count) }, sendRemaining));
