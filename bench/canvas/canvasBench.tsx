@@ -76,9 +76,8 @@ function realCanvas(): ViewDriver {
     const view = centredView(zoom);
     store.setState({ ...view, targetZoom: view.zoom, targetPanX: view.panX, targetPanY: view.panY });
   };
-  // The board goes straight into the store: opening a file also writes the local mirror, which is
-  // the store's cost, not the canvas's (about a second at 10,000 items).
-  store.setState({ items, connections: [], theme: 'dark', selectedIds: [], editingTextId: null });
+  // The board opens as an opened board file does; its save, mirror included, follows the first picture.
+  store.getState().openPortableBoard({ title: 'Benchmark', items, connections: [], theme: 'dark' });
   // The first picture shows the board's middle, as a reopened board shows wherever it was left.
   show(1);
   mountEditor();

@@ -9,24 +9,13 @@
 //                                                               (build it first: scripts/build)
 //   MODES=real,chrome,bare (the default) picks the pages: bare canvas, whole editor, plain boxes
 //   PLACES=100%,10%,fit (the default) picks the views measured
+//   TRACE=<folder> writes a Chromium trace of each measured gesture there
 //
 // Chromium runs headless with the frame-rate limit off, so intervals show the work of a frame and
 // not the display's pace.
 
-import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const editorDir = resolve(here, '../../editor');
-const require = createRequire(join(editorDir, 'package.json'));
-const load = (name) => import(pathToFileURL(require.resolve(name)).href);
-const { build } = await load('vite');
-const { default: react } = await load('@vitejs/plugin-react');
-const { launchChromium } = await import(pathToFileURL(join(editorDir, 'e2e/browser.mjs')).href);
-const { serveDirectory } = await import(pathToFileURL(join(editorDir, 'e2e/staticServer.mjs')).href);
+import { join } from 'node:path';
+import { frameStats, servePage } from './servePage.mjs';
 
 const sizes = (process.argv[2] ?? '1000,10000,50000').split(',').map(Number);
 const FRAMES = Number(process.env.FRAMES ?? 120);
@@ -34,44 +23,14 @@ const FRAMES = Number(process.env.FRAMES ?? 120);
 const MODES = (process.env.MODES ?? 'real,chrome,bare').split(',');
 const VIEWPORT = { width: 1600, height: 1000 };
 const PLACES = (process.env.PLACES ?? '100%,10%,fit').split(',');
+/** A folder to write a Chromium trace of each measured gesture into, for profiling its frames. */
+const TRACE = process.env.TRACE;
 
-const outDir = mkdtempSync(join(tmpdir(), 'korvo-canvas-bench-'));
-await build({
-  configFile: false,
-  root: here,
-  logLevel: 'warn',
-  mode: 'production',
-  plugins: [react()],
-  resolve: {
-    alias: {
-      react: join(editorDir, 'node_modules/react'),
-      'react-dom': join(editorDir, 'node_modules/react-dom'),
-    },
-  },
-  build: { outDir, emptyOutDir: true },
-});
-
-const server = await serveDirectory(outDir, 41500, 41599);
-const engine = process.env.ENGINE ?? 'chromium';
-const browser = engine !== 'chromium' ? null : await launchChromium(['--disable-frame-rate-limit', '--disable-gpu-vsync', '--enable-precise-memory-info', '--js-flags=--expose-gc']);
-const { openWebKitPage } = engine === 'webkit' ? await import('./webkitPage.mjs') : {};
-const { openAppPage } = engine === 'app' ? await import('./appPage.mjs') : {};
-const openPage = async (n, mode) => {
-  if (engine === 'app') return { context: null, page: await openAppPage(VIEWPORT, n, mode) };
-  const context = browser ? await browser.newContext({ viewport: VIEWPORT }) : null;
-  const page = context ? await context.newPage() : await openWebKitPage(VIEWPORT);
-  await page.goto(`${server.url}?n=${n}&mode=${mode}`);
-  return { context, page };
-};
-
-function stats(samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] };
-}
+const served = await servePage('index.html', { ports: [41500, 41599] });
+const { engine } = served;
 
 const ms = (value) => (Number.isFinite(value) ? value.toFixed(1) : "-").padStart(6);
-const cell = (s) => `${ms(s.median)}/${ms(s.p95)}/${ms(s.max)}`;
+const cell = (s) => `${ms(s.median)}/${ms(s.p95)}/${ms(s.longest)}`;
 const idle = (page) => page.waitForFunction(() => window.canvasBench.idle(), null, { timeout: 300_000 });
 
 console.log(`${engine} ${VIEWPORT.width}×${VIEWPORT.height}: frame intervals in ms as median / p95 / longest over ${FRAMES} frames`);
@@ -81,7 +40,7 @@ try {
   for (const n of sizes) {
     // The app always shows the whole editor: its real page is the chrome one.
     for (const mode of engine === 'app' ? MODES.filter((m) => m !== 'chrome') : MODES) {
-      const { context, page } = await openPage(n, mode);
+      const page = await served.open(VIEWPORT, { n, mode });
       await page.waitForFunction(() => window.canvasBench !== undefined, null, { timeout: 300_000 });
       const row = { firstDraw: await page.evaluate(() => window.canvasBench.firstRenderMs) };
       await idle(page);
@@ -94,17 +53,17 @@ try {
         await page.waitForTimeout(500);
         if (where === '100%') row.nodes = await page.evaluate(() => window.canvasBench.domNodes());
         for (const kind of ['pan', 'zoom']) {
-          cells.push(cell(stats(await page.evaluate(([k, f]) => window.canvasBench.measure(k, f), [kind, FRAMES]))));
+          const measure = () => page.evaluate(([k, f]) => window.canvasBench.measure(k, f), [kind, FRAMES]);
+          const traced = TRACE && page.trace ? () => page.trace(join(TRACE, `${n}-${mode}-${kind}@${where}.json`), measure) : measure;
+          cells.push(cell(frameStats(await traced())));
           await idle(page);
           await page.waitForTimeout(300);
         }
       }
       console.log(`${String(n).padStart(5)}  ${mode.padEnd(4)}  ${ms(row.firstDraw)}  ${String(row.nodes).padStart(10)}  ${ms(row.heap)}   ${cells.join(' ')}`);
-      await (context ?? page).close();
+      await page.close();
     }
   }
 } finally {
-  await browser?.close();
-  await server.close();
-  rmSync(outDir, { recursive: true, force: true });
+  await served.close();
 }

@@ -20,6 +20,8 @@ declare global {
 export function startEditor(store: BoardStore = useEditorStore, env: StoreEnv = pageEnv): Promise<void> {
   applyTheme(store.getState().theme, env);
   window.__korvoFlushPendingSave = () => store.flushPendingSave();
+  // A browser tab has no such hook: a change made just before it closes is written as it goes.
+  window.addEventListener('pagehide', () => void store.flushPendingSave());
   if (import.meta.env.DEV) window.__korvoStore = store;
   return store.getState().hydrateFromDisk();
 }

@@ -53,7 +53,7 @@ export function CanvasRoot(props: CanvasRootProps) {
   useLayoutEffect(() => {
     installItemShadows();
     const unbind = [
-      bindWorldTransform(worldRef.current!, editorStore),
+      bindWorldTransform(worldRef.current!, editorStore, () => mount.getSnapshot().size > 0),
       bindDotGrid(gridRef.current!, editorStore),
       mount.bind(itemsRef.current!),
       bindToolClass(rootRef.current!),

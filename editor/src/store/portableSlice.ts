@@ -1,11 +1,10 @@
 // Replacing the active board by an opened portable board file.
 
-import { writeMirror } from '../document/mirror';
 import type { Slice } from './context';
 import { EMPTY_HISTORY } from './history';
 import type { PortableBoardOperations } from './types';
 
-export const portableSlice: Slice<PortableBoardOperations> = ({ get, change, forgetGesture, env, saves }) => ({
+export const portableSlice: Slice<PortableBoardOperations> = ({ get, change, forgetGesture, saves }) => ({
   openPortableBoard({ items, connections, title, theme }) {
     forgetGesture();
     change(
@@ -22,13 +21,8 @@ export const portableSlice: Slice<PortableBoardOperations> = ({ get, change, for
       },
       'none',
     );
-    writeMirror(env.storage, {
-      items: JSON.stringify(items),
-      connections: JSON.stringify(connections),
-      title,
-      theme,
-    });
-    // Without a save the opened board would exist only in the page until the next edit.
+    // Without a save the opened board would exist only in the page until the next edit. The save,
+    // not this call, writes the mirror: a large board is written once, after its first picture.
     saves.schedule(get());
   },
 });

@@ -29,6 +29,9 @@ describe('project boards', () => {
       zoom: 1,
       updatedAt: page.clock.now,
     });
+    // The mirror learns of the switch from the save that follows it.
+    expect(page.storage.getItem(MIRROR_KEYS.activeBoardId)).toBeNull();
+    vi.advanceTimersByTime(250);
     expect(page.storage.getItem(MIRROR_KEYS.activeBoardId)).toBe(id);
   });
 
@@ -120,6 +123,7 @@ describe('opening a portable board', () => {
     store.getState().updateItemStyle('a', { bg: '#000000' });
     store.getState().select(['a']);
     store.getState().panBy(3, 3);
+    const itemWrites = vi.spyOn(page.storage, 'setItem');
     store.getState().openPortableBoard({ title: 'Imported', items: [node('z')], connections: [], theme: 'light' });
     expect(store.getState()).toMatchObject({
       activeBoardId: 'board-1',
@@ -130,6 +134,11 @@ describe('opening a portable board', () => {
       past: [],
       items: [expect.objectContaining({ id: 'z' })],
     });
+    expect(itemWrites).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(250);
     expect(page.storage.getItem(MIRROR_KEYS.title)).toBe('Imported');
+    // One write of the items, and the board list holding the same items, both after the open.
+    expect(itemWrites.mock.calls.filter(([key]) => key === MIRROR_KEYS.items)).toHaveLength(1);
+    expect(JSON.parse(page.storage.getItem(MIRROR_KEYS.boards)!)[0].items).toEqual(JSON.parse(page.storage.getItem(MIRROR_KEYS.items)!));
   });
 });

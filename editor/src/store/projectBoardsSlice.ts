@@ -1,11 +1,11 @@
 // The boards (pages) of the project: adding, switching, renaming, duplicating and deleting.
 //
-// A board change writes the mirror keys it touches at once and also schedules a save, so that the
-// board file learns of it even when the app is closed before the next edit.
+// A board change schedules a save, so that the board file and the local mirror learn of it even
+// when the app is closed before the next edit (closing the window flushes a pending save). The save
+// writes the mirror once, after the new board's first picture.
 
 import { rebuiltRecord, type LiveBoard } from '../document/boards';
 import { newBoardId, newItemId } from '../document/ids';
-import { writeMirror } from '../document/mirror';
 import { UNTITLED, type BoardRecord, type Connection, type Item } from '../document/types';
 import type { Slice } from './context';
 import { EMPTY_HISTORY } from './history';
@@ -63,15 +63,7 @@ export const projectBoardsSlice: Slice<ProjectBoardOperations> = ({ get, change,
   const commitBoards = (patch: Partial<EditorFields>) => {
     forgetGesture();
     change(patch, 'none');
-    const state = get();
-    writeMirror(env.storage, {
-      items: JSON.stringify(state.items),
-      connections: JSON.stringify(state.connections),
-      title: state.title,
-      boards: JSON.stringify(state.boards),
-      activeBoardId: state.activeBoardId,
-    });
-    saves.schedule(state);
+    saves.schedule(get());
   };
 
   const open = (boards: BoardRecord[], record: BoardRecord) => commitBoards({ boards, ...activation(record) });

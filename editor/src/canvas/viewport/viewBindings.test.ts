@@ -7,23 +7,29 @@ beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
 describe('world layer transform', () => {
-  it('uses the moving form while the view changes and the crisp matrix 140 ms after the last change', () => {
+  it('paints close views afresh while they move, composites far-out ones, and writes the crisp matrix 140 ms after the last change', () => {
     const world = document.createElement('div');
     const store = fakeStore({ zoom: 2, panX: 10, panY: 20 });
     const unbind = bindWorldTransform(world, store);
     expect(world.style.transform).toBe('matrix(2, 0, 0, 2, 10, 20)');
 
     store.set({ panX: 15 });
-    expect(world.style.transform).toBe('translate3d(15px, 20px, 0) scale(2)');
-    expect(world.style.willChange).toBe('transform');
+    expect(world.style.transform).toBe('matrix(2, 0, 0, 2, 15, 20)');
+    expect(world.style.willChange).toBe('auto');
     vi.advanceTimersByTime(100);
     store.set({ zoom: 0.05 });
     vi.advanceTimersByTime(139);
-    expect(world.style.transform).toBe('translate3d(15px, 20px, 0) scale(0.05)');
-    vi.advanceTimersByTime(1);
+    // The far-out detail level arrives only at rest: the gesture keeps the form it started with.
     expect(world.style.transform).toBe('matrix(0.05, 0, 0, 0.05, 15, 20)');
-    expect(world.style.willChange).toBe('auto');
+    vi.advanceTimersByTime(1);
     expect([...world.classList]).toEqual(['lod-tiny', 'lod-small']);
+
+    store.set({ panY: 30 });
+    expect(world.style.transform).toBe('translate3d(15px, 30px, 0) scale(0.05)');
+    expect(world.style.willChange).toBe('transform');
+    vi.advanceTimersByTime(140);
+    expect(world.style.transform).toBe('matrix(0.05, 0, 0, 0.05, 15, 30)');
+    expect(world.style.willChange).toBe('auto');
     unbind();
   });
 

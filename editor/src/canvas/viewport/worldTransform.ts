@@ -1,6 +1,11 @@
 // Writes the view onto the world layer by direct style writes, so pan and zoom re-render nothing.
-// While the view moves the layer is a composited, scaled texture; at rest it becomes a plain matrix
-// again so that text and vectors are rasterised sharply. The level-of-detail class changes at rest too.
+// While the view moves over the overview alone (far out, or no item elements mounted) the layer is
+// a composited, scaled texture, and a pan only moves it. Over item elements it is painted afresh
+// each frame instead: with text on the items' opaque backgrounds, Chromium splits a composited
+// world into a layer per item to keep their text subpixel-smoothed, and re-layering hundreds of
+// layers cost more per frame (about 40 ms at 300 items) than painting the window (about 12 ms).
+// At rest it is a plain matrix, so text and vectors are rasterised sharply. The level-of-detail
+// class changes at rest too.
 
 import type { EditorStore } from '../../store/types';
 import type { StoreLike } from '../canvasStore';
@@ -26,7 +31,8 @@ function applyDetail(world: HTMLElement, zoom: number): void {
   for (const { className } of DETAIL_LEVELS) world.classList.toggle(className, wanted.includes(className));
 }
 
-export function bindWorldTransform(world: HTMLElement, store: StoreLike): () => void {
+/** `holdsElements` tells whether item elements are mounted in the world layer. */
+export function bindWorldTransform(world: HTMLElement, store: StoreLike, holdsElements: () => boolean = () => true): () => void {
   let timer: number | undefined;
 
   const writeCrisp = () => {
@@ -39,8 +45,13 @@ export function bindWorldTransform(world: HTMLElement, store: StoreLike): () => 
   };
   const writeMoving = (state: EditorStore) => {
     const z = safeZoom(state.zoom);
-    world.style.willChange = 'transform';
-    world.style.transform = `translate3d(${safePan(state.panX)}px, ${safePan(state.panY)}px, 0) scale(${z})`;
+    if (world.classList.contains(OVERVIEW_LEVEL.className) || !holdsElements()) {
+      world.style.willChange = 'transform';
+      world.style.transform = `translate3d(${safePan(state.panX)}px, ${safePan(state.panY)}px, 0) scale(${z})`;
+    } else {
+      world.style.willChange = 'auto';
+      world.style.transform = `matrix(${z}, 0, 0, ${z}, ${safePan(state.panX)}, ${safePan(state.panY)})`;
+    }
     window.clearTimeout(timer);
     timer = window.setTimeout(writeCrisp, CRISP_AFTER_MS);
   };
