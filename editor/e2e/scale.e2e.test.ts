@@ -95,6 +95,41 @@ describe('a 10,000-item board', () => {
     );
   });
 
+  it('draws the connections near the view only, and those a pan of two screens brings in', async () => {
+    // 5,000 connections, each from an item to the next one along its row.
+    const connections = BOARD.slice(0, 5000).map((item, i) => ({
+      id: `c${i}`,
+      fromId: item.id,
+      toId: BOARD[i + 1].id,
+      fromSide: 'auto' as const,
+      toSide: 'auto' as const,
+      color: '#ef4444',
+    }));
+    editor = await openEditor({ items: BOARD, connections }, VIEWPORT);
+    await mountingDone(editor);
+    /** Ids of the connections with an end in the window, and of those drawn. */
+    const inWindowAndDrawn = () =>
+      editor.store((s) => {
+        const at = new Map(s.items.map((item) => [item.id, item]));
+        const inWindow = (id: string) => {
+          const item = at.get(id)!;
+          const x = item.x * s.zoom + s.panX;
+          const y = item.y * s.zoom + s.panY;
+          return x < innerWidth && y < innerHeight && x + item.w! * s.zoom > 0 && y + item.h! * s.zoom > 0;
+        };
+        const drawn = [...document.querySelectorAll<SVGElement>('[data-connection-id]')].map((element) => element.dataset.connectionId!);
+        return { inWindow: s.connections.filter((c) => inWindow(c.fromId) || inWindow(c.toId)).map((c) => c.id), drawn };
+      });
+    for (const pan of [0, 2]) {
+      await editor.store((s, by) => s.panBy(-by * innerWidth, -by * innerHeight), pan);
+      await mountingDone(editor);
+      const { inWindow, drawn } = await inWindowAndDrawn();
+      expect(inWindow.length).toBeGreaterThan(10);
+      expect(inWindow.filter((id) => !drawn.includes(id))).toEqual([]);
+      expect(drawn.length).toBeLessThan(connections.length / 10);
+    }
+  });
+
   it('keeps an item being edited mounted, with its focus and text, while the view is far from it', async () => {
     editor = await openEditor({ items: BOARD }, VIEWPORT);
     await mountingDone(editor);

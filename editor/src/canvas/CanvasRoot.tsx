@@ -6,6 +6,7 @@ import { useLayoutEffect, useRef, useState, type MouseEvent, type ReactNode } fr
 import { editorStore } from './canvasStore';
 import { ItemsLayer } from './items/ItemsLayer';
 import { installItemShadows } from './items/shadowSprites';
+import { VirtualMountContext } from './items/mountContext';
 import { createVirtualMount } from './items/virtualMount';
 import { bindViewportInput } from './viewport/bindViewportInput';
 import { bindDotGrid } from './viewport/dotGrid';
@@ -78,12 +79,14 @@ export function CanvasRoot(props: CanvasRootProps) {
       <div ref={gridRef} className="dot-grid" aria-hidden="true" />
       {props.hint && <div className="canvas-hint-layer">{props.hint}</div>}
       <div ref={worldRef} id="world" className="world-layer">
-        <OverviewRaster mount={mount} />
-        <div ref={itemsRef} id="elements-container" className="elements-container">
-          <ItemsLayer mount={mount} />
-        </div>
-        {props.connectionLayer && <div className="connection-layer">{props.connectionLayer}</div>}
-        {props.selectionOverlay && <div className="selection-layer">{props.selectionOverlay}</div>}
+        <VirtualMountContext.Provider value={mount}>
+          <OverviewRaster mount={mount} />
+          <div ref={itemsRef} id="elements-container" className="elements-container">
+            <ItemsLayer mount={mount} />
+          </div>
+          {props.connectionLayer && <div className="connection-layer">{props.connectionLayer}</div>}
+          {props.selectionOverlay && <div className="selection-layer">{props.selectionOverlay}</div>}
+        </VirtualMountContext.Provider>
       </div>
       {props.drawingOverlay && <div className="drawing-layer">{props.drawingOverlay}</div>}
       {props.chrome}

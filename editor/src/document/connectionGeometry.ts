@@ -81,6 +81,15 @@ function outward(anchor: Anchor, length: number): Point {
   return { x: anchor.x + direction.x * length, y: anchor.y + direction.y * length };
 }
 
+/** A box holding the whole curve between two anchors: that of its end and control points. */
+export function curveBounds(a: Anchor, b: Anchor): { left: number; top: number; right: number; bottom: number } {
+  const length = handleLength(a, b);
+  const points = [a, outward(a, length), outward(b, length), b];
+  const xs = points.map((point) => point.x);
+  const ys = points.map((point) => point.y);
+  return { left: Math.min(...xs), top: Math.min(...ys), right: Math.max(...xs), bottom: Math.max(...ys) };
+}
+
 /** The curve leaves `a` and enters `b` at right angles to their sides. */
 export function connectionCurve(a: Anchor, b: Anchor): ConnectionCurve {
   const length = handleLength(a, b);

@@ -1,15 +1,21 @@
-// Every drawable connection and the connection being dragged, in one world-unit vector layer above
-// the items. It reads only the fields it draws from, so pan and zoom never re-render it.
+// The drawable connections near the view and the connection being dragged, in one world-unit vector
+// layer above the items. It reads only the fields it draws from and the area the canvas keeps drawn,
+// which changes only when a pan has used up half of the margin around the window, so pan and zoom
+// re-render it rarely, and a board's off-screen connections cost nothing per frame.
 
-import { useMemo } from 'react';
+import { useContext, useMemo, useSyncExternalStore } from 'react';
 import { useShallow } from 'zustand/react/shallow';
 import { findItem } from '../../store/itemIndex';
 import { useEditor } from '../canvasStore';
-import { drawableConnections } from '../connectionVisibility';
+import { connectionsNear, drawableConnections } from '../connectionVisibility';
+import { VirtualMountContext } from '../items/mountContext';
 import { ConnectionMarkers } from './ConnectionMarkers';
 import { ConnectionPreview } from './ConnectionPreview';
 import { ConnectionView } from './ConnectionView';
 import './connections.css';
+
+const subscribeNowhere = () => () => {};
+const everywhere = () => null;
 
 export function ConnectionLayer() {
   const { items, connections, selectedConnectionId, activeConnecting } = useEditor(
@@ -20,15 +26,22 @@ export function ConnectionLayer() {
       activeConnecting: state.activeConnecting,
     })),
   );
+  const mount = useContext(VirtualMountContext);
+  const reach = useSyncExternalStore(mount?.subscribeReach ?? subscribeNowhere, mount?.getReach ?? everywhere);
   // Without connections there is nothing to look up, however often the items change (as in a drag).
   const drawable = useMemo(() => (connections.length === 0 ? [] : drawableConnections(items, connections)), [items, connections]);
+  // The selected connection stays drawn wherever it is, as its label may be being edited.
+  const near = useMemo(
+    () => (reach ? connectionsNear(items, drawable, reach, selectedConnectionId) : drawable),
+    [items, drawable, reach, selectedConnectionId],
+  );
 
   if (connections.length === 0 && !activeConnecting) return null;
 
   return (
     <svg className="connection-layer__drawing" width={1} height={1} overflow="visible">
       <ConnectionMarkers />
-      {drawable.map((connection) => (
+      {near.map((connection) => (
         <ConnectionView
           key={connection.id}
           connection={connection}

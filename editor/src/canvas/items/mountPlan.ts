@@ -18,7 +18,7 @@ export interface ViewBox {
 /** More elements than this in one view cost more per frame than the overview does. */
 export const MOUNT_BUDGET = 800;
 /** The margin on every side, as a share of the window's larger side. */
-const MARGIN_SHARE = 1;
+export const MARGIN_SHARE = 1;
 /** Tighter margins tried, in order, when the full one holds more than the budget. */
 const CROWDED_MARGIN_SHARES = [0.25, 0];
 

@@ -115,4 +115,19 @@ describe('virtual mounting', () => {
     store.set({ panX: -3300, targetPanX: -3300 });
     expect(mounted()).toEqual(['beyond']);
   });
+
+  it('reports the area it keeps drawn, at every zoom, and moves it only with the plan', () => {
+    const { store, mount } = start({ items: ITEMS });
+    const changes = vi.fn();
+    mount.subscribeReach(changes);
+    expect(mount.getReach()).toEqual({ left: -1024, top: -1024, right: 2048, bottom: 1792 });
+    store.set({ panX: -500, targetPanX: -500 });
+    expect(changes).not.toHaveBeenCalled();
+    // Far out, where no element is mounted, a pan of half the margin still moves the area.
+    store.set({ zoom: 0.05, targetZoom: 0.05 });
+    expect(mount.getReach()).toEqual(windowArea(viewOf(store.getState()), 1024));
+    store.set({ panX: -1100, targetPanX: -1100 });
+    expect(mount.getReach()).toEqual(windowArea(viewOf(store.getState()), 1024));
+    expect(changes).toHaveBeenCalledTimes(2);
+  });
 });

@@ -11,7 +11,7 @@ import type { EditorStore } from '../../store/types';
 import type { StoreLike } from '../canvasStore';
 import { safePan, safeZoom } from '../viewport/safeView';
 import { boardIndex } from './boardIndex';
-import { arrivalOrder, mountTarget, windowArea, type ViewBox } from './mountPlan';
+import { arrivalOrder, MARGIN_SHARE, mountTarget, windowArea, type ViewBox } from './mountPlan';
 import { containsRect, itemReach, overlaps, type WorldRect } from './spatialIndex';
 
 /** Items mounted per frame after the first picture; each costs a style, layout and paint pass. */
@@ -30,6 +30,13 @@ export interface VirtualMount {
   getSnapshot(): ReadonlySet<string>;
   /** Whether every shown item that reaches `area` is mounted. */
   covers(area: WorldRect): boolean;
+  /**
+   * The world area drawn for the current plan: the window widened by the margin, at every zoom.
+   * Layers that draw from the document (connections) leave out what lies beyond it. Replaced only
+   * when the plan moves it; null before the first plan.
+   */
+  getReach(): WorldRect | null;
+  subscribeReach(listener: () => void): () => void;
   onCoverageChange(listener: () => void): () => void;
   /** Starts following the store; the container gets the mounting mark. Returns the unbinding function. */
   bind(container: HTMLElement): () => void;
@@ -51,6 +58,10 @@ export function mountedItems(items: readonly Item[], ids: ReadonlySet<string>): 
 
 function intersect(a: WorldRect, b: WorldRect): WorldRect {
   return { left: Math.max(a.left, b.left), top: Math.max(a.top, b.top), right: Math.min(a.right, b.right), bottom: Math.min(a.bottom, b.bottom) };
+}
+
+function sameRect(a: WorldRect, b: WorldRect): boolean {
+  return a.left === b.left && a.top === b.top && a.right === b.right && a.bottom === b.bottom;
 }
 
 function shrink(area: WorldRect, by: number): WorldRect {
@@ -79,7 +90,8 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
   let departures: string[] = [];
   /** Every shown item reaching this area is mounted; null: nowhere is known to be. */
   let covered: WorldRect | null = null;
-  let planned: { view: ViewBox; area: WorldRect | null; margin: number } | null = null;
+  let planned: { view: ViewBox; area: WorldRect | null; reach: WorldRect; margin: number } | null = null;
+  let reach: WorldRect | null = null;
   /** Arrivals the planned window shows, still waiting. */
   let shownWaiting = 0;
   let frame = 0;
@@ -88,6 +100,7 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
   let container: HTMLElement | null = null;
   const listeners = new Set<() => void>();
   const coverageListeners = new Set<() => void>();
+  const reachListeners = new Set<() => void>();
 
   const publish = () => listeners.forEach((listener) => listener());
   const setCovered = (next: WorldRect | null) => {
@@ -142,8 +155,14 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
     }).length;
     arrivals = arrivalOrder(waiting, view).map((item) => item.id);
     departures = [...mounted].filter((id) => !wanted.has(id));
-    const margin = target.area ? shown.left - target.area.left : 0;
-    planned = { view, area: target.area, margin };
+    const nextReach = windowArea(view, MARGIN_SHARE * Math.max(view.width, view.height));
+    // The plan is made again once the window has used up half of the margin of what it keeps.
+    const kept = target.area ?? nextReach;
+    planned = { view, area: target.area, reach: nextReach, margin: shown.left - kept.left };
+    if (!reach || !sameRect(reach, nextReach)) {
+      reach = nextReach;
+      reachListeners.forEach((listener) => listener());
+    }
     setCovered(covered && target.area ? intersect(covered, target.area) : null);
     cancelAnimationFrame(frame);
     step(firstSlice ?? shownWaiting);
@@ -179,9 +198,9 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
     if (!zoomResting(state)) return;
     // A new zoom at rest (a jump) asks for a new plan; a pan only once it nears the margin's edge.
     if (zoomMoved) return planNow();
-    if (!panMoved || !planned?.area) return;
+    if (!panMoved || !planned) return;
     // Re-centre the margin once the window has used up half of it.
-    if (!containsRect(shrink(planned.area, planned.margin / 2), windowArea(viewOf(state)))) planNow();
+    if (!containsRect(shrink(planned.area ?? planned.reach, planned.margin / 2), windowArea(viewOf(state)))) planNow();
   };
 
   return {
@@ -191,6 +210,11 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
     },
     getSnapshot: () => mounted,
     covers: (area) => covered !== null && containsRect(covered, area),
+    getReach: () => reach,
+    subscribeReach(listener) {
+      reachListeners.add(listener);
+      return () => reachListeners.delete(listener);
+    },
     onCoverageChange(listener) {
       coverageListeners.add(listener);
       return () => coverageListeners.delete(listener);
