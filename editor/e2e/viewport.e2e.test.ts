@@ -188,12 +188,14 @@ describe('far-out overview', () => {
       const pixelAt = (item: { x: number; y: number }) => {
         const x = (item.x + 100) * zoom + panX;
         const y = (item.y + 100) * zoom + panY;
-        const tile = document.elementsFromPoint(x, y).find((element) => element.parentElement === layer) as HTMLCanvasElement | undefined;
+        const tile = document.elementsFromPoint(x, y).find((element) => element.parentElement === layer) as HTMLImageElement | undefined;
         if (!tile) return [0, 0, 0, 0];
         const box = tile.getBoundingClientRect();
-        const px = Math.floor((x - box.left) * (tile.width / box.width));
-        const py = Math.floor((y - box.top) * (tile.height / box.height));
-        return [...tile.getContext('2d')!.getImageData(px, py, 1, 1).data];
+        const px = Math.floor((x - box.left) * (tile.naturalWidth / box.width));
+        const py = Math.floor((y - box.top) * (tile.naturalHeight / box.height));
+        const copy = new OffscreenCanvas(tile.naturalWidth, tile.naturalHeight).getContext('2d')!;
+        copy.drawImage(tile, 0, 0);
+        return [...copy.getImageData(px, py, 1, 1).data];
       };
       const rendered = (id: string) => document.querySelector(`.board-item[data-id="${id}"]`)?.checkVisibility() ?? false;
       return {
@@ -203,7 +205,7 @@ describe('far-out overview', () => {
       };
     });
   const overviewDrawn = (e: EditorPage) =>
-    e.page.waitForFunction(() => document.querySelector('#overview-raster:not([hidden]):not([data-drawing]) > canvas') !== null);
+    e.page.waitForFunction(() => document.querySelector('#overview-raster:not([hidden]):not([data-drawing]) > img') !== null);
 
   it('draws shown items into overview tiles far out instead of painting their elements, and the reverse at 100 %', async () => {
     editor = await openEditor({ items: spread });

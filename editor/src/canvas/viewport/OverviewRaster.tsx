@@ -1,6 +1,9 @@
 // The overview layer under the item elements: shown far out, and wherever items the window shows are
 // still waiting to mount (see virtualMount.ts). Its tiles (see overviewTiles.ts) are drawn at most a
-// few milliseconds' worth a frame, and again when the items under them or the theme change. Items
+// few milliseconds' worth a frame, and again when the items under them or the theme change. A tile
+// is drawn on a canvas and shown as an image of it: a canvas in the page is handed to the compositor
+// afresh on every frame (about 7 ms each in Chromium, 200 ms a frame with the whole board in view),
+// an image only when it is first drawn. Items
 // that are not mounted take no presses, so a press on the overview finds the item under the pointer
 // itself, or the card handle near it, and hands it to the same item gestures.
 
@@ -22,26 +25,29 @@ import { TILE_PX, tileScale, tilesOver, type TileSpot } from './overviewTiles';
 
 /** Drawing time allowed per frame; at least one tile is drawn whatever it costs. */
 const DRAW_BUDGET_MS = 6;
-/** Marks the overview layer while tiles in view wait to be drawn. */
+/** Marks the overview layer while tiles in view wait to be drawn or to become images. */
 export const DRAWING_ATTRIBUTE = 'data-drawing';
 /** Tiles kept (a megabyte each); the least recently shown go first. */
 const KEPT_TILES = 96;
 
 interface Tile {
   spot: TileSpot;
-  canvas: HTMLCanvasElement | null;
+  /** The image showing the tile's last drawing; null until the tile is first drawn. */
+  picture: HTMLImageElement | null;
+  /** Counts drawings, so that only the latest one's image is shown. */
+  drawings: number;
   stale: boolean;
   shownAt: number;
   /** Marks the tile for drawing again (a picture it shows has been decoded). */
   redraw(): void;
 }
 
-function placeCanvas(layer: HTMLElement, spot: TileSpot): HTMLCanvasElement {
-  const canvas = document.createElement('canvas');
-  canvas.width = TILE_PX;
-  canvas.height = TILE_PX;
+function placePicture(layer: HTMLElement, spot: TileSpot): HTMLImageElement {
+  const picture = document.createElement('img');
+  picture.alt = '';
+  picture.draggable = false;
   const side = TILE_PX / spot.scale;
-  Object.assign(canvas.style, {
+  Object.assign(picture.style, {
     left: `${spot.area.left}px`,
     top: `${spot.area.top}px`,
     width: `${side}px`,
@@ -49,8 +55,16 @@ function placeCanvas(layer: HTMLElement, spot: TileSpot): HTMLCanvasElement {
     // Finer tiles over coarser ones.
     zIndex: String(Math.round(Math.log2(spot.scale)) + 20),
   });
-  layer.append(canvas);
-  return canvas;
+  layer.append(picture);
+  return picture;
+}
+
+/** Shows `blob` in a tile's image, releasing the drawing shown before once the new one is decoded. */
+async function showDrawing(picture: HTMLImageElement, blob: Blob): Promise<void> {
+  const previous = picture.src;
+  picture.src = URL.createObjectURL(blob);
+  await picture.decode().catch(() => undefined);
+  if (previous) URL.revokeObjectURL(previous);
 }
 
 export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store: StoreLike): () => void {
@@ -59,29 +73,48 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
   let shown = false;
   let theme: Theme = store.getState().theme;
 
+  /** Drawings on their way to becoming images. */
+  let converting = 0;
+
   const drop = (tile: Tile) => {
-    tile.canvas?.remove();
+    if (tile.picture) {
+      URL.revokeObjectURL(tile.picture.src);
+      tile.picture.remove();
+    }
     tiles.delete(tile.spot.key);
   };
   const paint = (tile: Tile) => {
     const { items } = store.getState();
-    tile.canvas ??= placeCanvas(layer, tile.spot);
-    const context = tile.canvas.getContext('2d');
+    const canvas = document.createElement('canvas');
+    canvas.width = TILE_PX;
+    canvas.height = TILE_PX;
+    const context = canvas.getContext('2d');
     tile.stale = false;
     if (!context) return;
-    context.setTransform(1, 0, 0, 1, 0, 0);
-    context.clearRect(0, 0, TILE_PX, TILE_PX);
     const { area, scale } = tile.spot;
     const inside = boardIndex(items)
       .query(area)
       .map((i) => items[i]);
     drawMarks(context, inside, theme, area.left, area.top, scale, (src) => pictureCopy(src, tile.redraw));
+    // In place at once, empty until its first drawing is ready: it takes presses meanwhile.
+    const picture = (tile.picture ??= placePicture(layer, tile.spot));
+    const drawing = ++tile.drawings;
+    converting++;
+    canvas.toBlob((blob) => {
+      const current = blob !== null && drawing === tile.drawings && tiles.get(tile.spot.key) === tile;
+      void (current ? showDrawing(picture, blob) : Promise.resolve()).finally(() => {
+        converting--;
+        // With every drawing shown, the tiles of another scale under them can go.
+        if (converting === 0) request();
+        markDrawing();
+      });
+    });
   };
+  const markDrawing = () => layer.toggleAttribute(DRAWING_ATTRIBUTE, frame !== 0 || converting > 0);
 
   const draw = () => {
     frame = 0;
-    layer.removeAttribute(DRAWING_ATTRIBUTE);
-    if (!shown) return;
+    if (!shown) return markDrawing();
     const state = store.getState();
     const view = viewOf(state);
     const scale = tileScale(view.zoom, window.devicePixelRatio);
@@ -92,7 +125,7 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
     for (const spot of wanted) {
       let tile = tiles.get(spot.key);
       if (!tile) {
-        const created: Tile = { spot, canvas: null, stale: true, shownAt: 0, redraw: () => ((created.stale = true), request()) };
+        const created: Tile = { spot, picture: null, drawings: 0, stale: true, shownAt: 0, redraw: () => ((created.stale = true), request()) };
         tile = created;
         tiles.set(spot.key, tile);
       }
@@ -105,12 +138,13 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
       paint(tile);
       painted++;
     }
-    if (complete) for (const tile of [...tiles.values()]) if (tile.spot.scale !== scale) drop(tile);
+    if (complete && converting === 0) for (const tile of [...tiles.values()]) if (tile.spot.scale !== scale) drop(tile);
     if (tiles.size > KEPT_TILES) {
       const oldest = [...tiles.values()].filter((tile) => tile.shownAt !== started).sort((a, b) => a.shownAt - b.shownAt);
       for (const tile of oldest.slice(0, tiles.size - KEPT_TILES)) drop(tile);
     }
     if (!complete) request();
+    markDrawing();
   };
   const request = () => {
     if (!shown || frame !== 0) return;
