@@ -68,20 +68,5 @@ describe('a large agent batch', () => {
     expect(heard[0]).toHaveLength(501);
     expect(t.store.getState().items[3].title).toBe('Third');
     expect(t.store.getState().connections).toMatchObject([{ fromId: 'n3', toId: 'last' }]);
-    expect(t.env.nextFrame).not.toHaveBeenCalled();
-  });
-
-  it('lets the page draw between stretches once a stretch has used its time, keeping the order', async () => {
-    const t = agentEnv();
-    // Every reading of the clock finds 5 ms gone.
-    t.env.now = () => (t.clock.now += 5);
-    let drawn = 0;
-    t.store.subscribe((state, previous) => {
-      if (state.items !== previous.items) drawn += 1;
-    });
-    await runAgentBatch({ commands: nodes(40) }, t.env);
-    expect(t.store.getState().items.map((item) => item.id)).toEqual(nodes(40).map((command) => command.id));
-    expect(drawn).toBeGreaterThan(1);
-    expect(t.env.nextFrame).toHaveBeenCalledTimes(drawn - 1);
   });
 });

@@ -52,6 +52,28 @@ describe('the companion channel', () => {
     await vi.waitFor(() => expect(t.store.getState().items.map((item) => item.id)).toEqual(['first', 'second']));
   });
 
+  it('finishes a batch without images before a request sent after it starts, however slow the machine', async () => {
+    const t = agentEnv();
+    // Every reading of the clock finds a long time gone, as on a heavily loaded machine.
+    t.env.now = () => (t.clock.now += 500);
+    const source = eventSource();
+    bindAgentChannel(t.env, { render: async () => '', invoke: async () => null }, source.listen);
+    await Promise.resolve();
+    const branches = Array.from({ length: 50 }, (_, i) => ({ action: 'add_node', id: `b${i}`, parentId: 'root' }));
+    source.emit('korvo-agent-command', { commands: [{ action: 'add_node', id: 'root', x: 0, y: 0 }, ...branches] });
+    source.emit('korvo-agent-command', { action: 'auto_layout' });
+    await vi.waitFor(() => expect(t.messages).toEqual(['AI Agent applied 51 actions', 'Mind Map organized', 'AI Agent updated canvas']));
+    // The layout saw every branch: each sits 90 right of the root's right edge.
+    expect(
+      new Set(
+        t.store
+          .getState()
+          .items.slice(1)
+          .map((item) => item.x),
+      ),
+    ).toEqual(new Set([220 + 90]));
+  });
+
   it('answers a screenshot it could not draw with the reason', async () => {
     const source = eventSource();
     const invoke = vi.fn(async () => null);

@@ -24,8 +24,6 @@ export interface AgentEnv {
   images: AgentImages;
   windowSize(): WindowSize;
   now(): number;
-  /** Resolves once the page has had the chance to draw a frame (promptly when it draws none). */
-  nextFrame(): Promise<void>;
   /** A short message for the user (a toast). */
   notify(message: string): void;
   /** Runs an entry of the editor's action table, as the user's key or menu would. */

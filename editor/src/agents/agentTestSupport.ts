@@ -35,7 +35,6 @@ export function agentEnv(items: Item[] = [], connections: Connection[] = []) {
     images,
     windowSize,
     now: () => page.clock.now,
-    nextFrame: vi.fn(async () => undefined),
     notify,
     runAction: (id) => void runAction(id, actions, 'agent'),
     queue: clipQueueOf(queue),

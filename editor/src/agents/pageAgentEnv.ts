@@ -13,20 +13,6 @@ import { useEditorStore } from '../store/store';
 import { clipQueueOf, type ClipEnv } from './clips';
 import { createDefaultPlacement } from './placement';
 
-/** A hidden window draws no frames, so the wait for one is cut short. */
-const HIDDEN_FRAME_MS = 50;
-
-function nextFrame(): Promise<void> {
-  return new Promise((resolve) => {
-    const cutShort = setTimeout(resolve, HIDDEN_FRAME_MS);
-    requestAnimationFrame(() => {
-      clearTimeout(cutShort);
-      // Going on after the frame's drawing rather than inside the frame callback.
-      setTimeout(resolve, 0);
-    });
-  });
-}
-
 export const pageAgentEnv: ClipEnv = {
   store: useEditorStore,
   placement: createDefaultPlacement(),
@@ -37,7 +23,6 @@ export const pageAgentEnv: ClipEnv = {
   },
   windowSize: pageEnv.windowSize,
   now: () => Date.now(),
-  nextFrame,
   notify: showToast,
   runAction: (id) => void runAction(id, pageActionContext, 'agent'),
   queue: clipQueueOf(queueStore),

@@ -13,9 +13,6 @@ export function commandList(payload: unknown): unknown[] {
   return [payload];
 }
 
-/** Command time per stretch: with the editor's reaction to it, a stretch stays within a frame budget. */
-const STRETCH_MS = 24;
-
 export function batchMessage(count: number): string | null {
   if (count === 0) return null;
   return count === 1 ? 'AI Agent updated canvas' : `AI Agent applied ${count} actions`;
@@ -48,11 +45,11 @@ function additionsSafely(command: AgentCommand, env: AgentEnv): Addition[] | nul
 /**
  * Runs commands from `start` with the store's listeners held, so the editor reacts once to the
  * whole stretch instead of once per command; a run of adding commands reaches the store as one
- * change. The stretch ends at a command that waits (its promise is returned), at the end of the
- * list, or once it has used its share of the frame.
+ * change. The stretch ends at a command that waits (its promise is returned) or at the end of the
+ * list. It never pauses otherwise: another request may start at any pause, and a request sent
+ * after this one (a layout after a batch) must find the whole batch applied.
  */
 function runStretch(commands: unknown[], start: number, env: AgentEnv): { next: number; pending?: Promise<void> } {
-  const deadline = env.now() + STRETCH_MS;
   const additions: Addition[] = [];
   // Later commands may refer to what earlier ones added, so a run of additions is applied before
   // any other command.
@@ -72,7 +69,6 @@ function runStretch(commands: unknown[], start: number, env: AgentEnv): { next: 
           const pending = runSafely(command, env);
           if (pending) return { next: index + 1, pending };
         }
-        if (env.now() >= deadline && index + 1 < commands.length) return { next: index + 1, pending: env.nextFrame() };
       }
       return { next: commands.length };
     } finally {
