@@ -1,5 +1,6 @@
 #include "commands/piece_assembly.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace korvo::commands {
@@ -71,7 +72,13 @@ std::unexpected<std::string> PieceAssembly::refuse(std::map<std::string, Upload>
 // Appends the piece and any early pieces that follow it. The text's storage is sized once from the
 // first piece (pieces are about equal), so that a large text is not moved again while it grows.
 void PieceAssembly::append_in_order(Upload& upload, std::string piece) {
-    if (upload.text.capacity() == 0) upload.text.reserve(piece.size() * upload.count + piece.size() / 8 + kSpareBytes);
+    if (upload.text.capacity() == 0) {
+        // Never more than one upload may hold, whatever count the first piece claims.
+        const std::size_t expected = piece.size() <= limits_.max_upload_bytes / upload.count
+                                         ? piece.size() * upload.count + piece.size() / 8
+                                         : limits_.max_upload_bytes;
+        upload.text.reserve(std::min(expected, limits_.max_upload_bytes) + kSpareBytes);
+    }
     for (;;) {
         if (upload.text.capacity() < upload.text.size() + piece.size() + kSpareBytes) {
             upload.text.reserve(2 * (upload.text.size() + piece.size()) + kSpareBytes);
