@@ -14,7 +14,7 @@ import { startDragPan } from './viewport/dragPan';
 import { startEasingLoop } from './viewport/easingLoop';
 import { useGestureState } from './viewport/gestureState';
 import { OverviewRaster } from './viewport/OverviewRaster';
-import { bindWorldTransform } from './viewport/worldTransform';
+import { bindWorldTransform, movesAsTexture } from './viewport/worldTransform';
 import './canvas.css';
 
 export interface CanvasRootProps {
@@ -55,7 +55,7 @@ export function CanvasRoot(props: CanvasRootProps) {
     installItemShadows();
     const unbind = [
       bindWorldTransform(worldRef.current!, editorStore, () => mount.getSnapshot().size > 0),
-      bindDotGrid(gridRef.current!, editorStore),
+      bindDotGrid(gridRef.current!, editorStore, () => movesAsTexture(worldRef.current!, mount.getSnapshot().size > 0)),
       mount.bind(itemsRef.current!),
       bindToolClass(rootRef.current!),
       bindViewportInput(rootRef.current!),

@@ -16,19 +16,26 @@ function writeTile(layer: HTMLElement, metrics: GridMetrics, theme: EditorStore[
   layer.style.backgroundPosition = `${shift}px ${shift}px`;
 }
 
-function writeOffset(layer: HTMLElement, metrics: GridMetrics, panX: number, panY: number): void {
-  layer.style.transform = `translate3d(${gridOffset(panX, metrics.spacing)}px, ${gridOffset(panY, metrics.spacing)}px, 0)`;
+function writeOffset(layer: HTMLElement, metrics: GridMetrics, panX: number, panY: number, asTexture: boolean): void {
+  const x = gridOffset(panX, metrics.spacing);
+  const y = gridOffset(panY, metrics.spacing);
+  layer.style.transform = asTexture ? `translate3d(${x}px, ${y}px, 0)` : `translate(${x}px, ${y}px)`;
 }
 
-export function bindDotGrid(layer: HTMLElement, store: StoreLike): () => void {
+/**
+ * `asTexture` tells whether the world above moves as a composited texture; the grid then does too.
+ * While the world is painted afresh a composited grid would split the window into a layer under the
+ * world and one above the grid, and each frame would paint both.
+ */
+export function bindDotGrid(layer: HTMLElement, store: StoreLike, asTexture: () => boolean = () => true): () => void {
   const initial = store.getState();
   let metrics = gridMetrics(initial.zoom);
   writeTile(layer, metrics, initial.theme);
-  writeOffset(layer, metrics, initial.panX, initial.panY);
+  writeOffset(layer, metrics, initial.panX, initial.panY, asTexture());
   return store.subscribe((state, previous) => {
     const zoomChanged = state.zoom !== previous.zoom;
     if (zoomChanged) metrics = gridMetrics(state.zoom);
     if (zoomChanged || state.theme !== previous.theme) writeTile(layer, metrics, state.theme);
-    if (zoomChanged || state.panX !== previous.panX || state.panY !== previous.panY) writeOffset(layer, metrics, state.panX, state.panY);
+    if (zoomChanged || state.panX !== previous.panX || state.panY !== previous.panY) writeOffset(layer, metrics, state.panX, state.panY, asTexture());
   });
 }

@@ -64,4 +64,15 @@ describe('dot grid layer', () => {
     expect(layer.style.backgroundSize).toBe('12px 12px');
     expect(layer.style.transform).toBe('translate3d(2px, 6px, 0)');
   });
+
+  it('moves with a plain translation while the world is painted afresh, and composited with it', () => {
+    const layer = document.createElement('div');
+    const store = fakeStore({ zoom: 1, panX: 30, panY: -30 });
+    let asTexture = false;
+    bindDotGrid(layer, store, () => asTexture);
+    expect(layer.style.transform).toBe('translate(6px, 18px)');
+    asTexture = true;
+    store.set({ panX: 50 });
+    expect(layer.style.transform).toBe('translate3d(2px, 18px, 0)');
+  });
 });

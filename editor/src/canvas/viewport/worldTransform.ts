@@ -31,6 +31,11 @@ function applyDetail(world: HTMLElement, zoom: number): void {
   for (const { className } of DETAIL_LEVELS) world.classList.toggle(className, wanted.includes(className));
 }
 
+/** Whether the world moves as one composited texture (see above) rather than being painted afresh. */
+export function movesAsTexture(world: HTMLElement, holdsElements: boolean): boolean {
+  return world.classList.contains(OVERVIEW_LEVEL.className) || !holdsElements;
+}
+
 /** `holdsElements` tells whether item elements are mounted in the world layer. */
 export function bindWorldTransform(world: HTMLElement, store: StoreLike, holdsElements: () => boolean = () => true): () => void {
   let timer: number | undefined;
@@ -45,7 +50,7 @@ export function bindWorldTransform(world: HTMLElement, store: StoreLike, holdsEl
   };
   const writeMoving = (state: EditorStore) => {
     const z = safeZoom(state.zoom);
-    if (world.classList.contains(OVERVIEW_LEVEL.className) || !holdsElements()) {
+    if (movesAsTexture(world, holdsElements())) {
       world.style.willChange = 'transform';
       world.style.transform = `translate3d(${safePan(state.panX)}px, ${safePan(state.panY)}px, 0) scale(${z})`;
     } else {
