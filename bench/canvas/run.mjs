@@ -46,6 +46,10 @@ try {
       await idle(page);
       await page.waitForTimeout(500);
       row.heap = await page.evaluate(() => (globalThis.gc?.(), performance.memory ? performance.memory.usedJSHeapSize / 2 ** 20 : Number.NaN));
+      // An untimed pan first: the engine's first frames of motion (its raster threads, caches and
+      // compiled code warming up) belong to no board size and made the first page measured the slowest.
+      await page.evaluate(() => window.canvasBench.measure('pan', 30));
+      await idle(page);
       const cells = [];
       for (const where of PLACES) {
         await page.evaluate((w) => window.canvasBench.show(w), where);
