@@ -8,6 +8,7 @@ import { runAgentCommand } from '../../agents/agentActions';
 import { pageAgentEnv } from '../../agents/pageAgentEnv';
 import { DialogFrame } from '../dialogs/DialogFrame';
 import type { DialogProps } from '../dialogs/DialogHost';
+import { fileManagerName } from '../fileManagerName';
 import { Tabs } from '../tabs/Tabs';
 import { instructionsFor } from './agentInstructions';
 import { AGENT_PROFILES, ASSUMED_BRIDGE, MCP_PROFILE, type CliBridgeInfo } from './agentProfiles';
@@ -16,13 +17,6 @@ import './agentDialog.css';
 const TABS = [...AGENT_PROFILES, MCP_PROFILE];
 const TAB_ENTRIES = TABS.map((tab) => ({ id: tab.id, content: tab.name }));
 const COPIED_MS = 1800;
-
-/** What the folder button is called after the platform's file manager. */
-export function fileManagerName(platform: string): string {
-  if (platform === 'windows') return 'Explorer';
-  if (platform === 'linux') return 'Files';
-  return 'Finder';
-}
 
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);

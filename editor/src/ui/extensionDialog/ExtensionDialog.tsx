@@ -8,7 +8,8 @@ import { invoke, nativePlatform } from '../../bridge';
 import { DialogFrame } from '../dialogs/DialogFrame';
 import type { DialogProps } from '../dialogs/DialogHost';
 import { Tabs } from '../tabs/Tabs';
-import { BROWSERS, EXTENSION_FOLDER, fileManagerName, guessPlatform, type BrowserGuide } from './browsers';
+import { fileManagerName } from '../fileManagerName';
+import { BROWSERS, EXTENSION_FOLDER, guessPlatform, type BrowserGuide } from './browsers';
 import { useCopy } from './useCopy';
 import './extensionDialog.css';
 

@@ -45,13 +45,6 @@ export const BROWSERS: BrowserGuide[] = [
 
 export const EXTENSION_FOLDER = 'Korvo-Browser-Extension';
 
-/** "Finder" on macOS, "Explorer" on Windows, "Files" elsewhere. */
-export function fileManagerName(platform: string): string {
-  if (platform === 'macos') return 'Finder';
-  if (platform === 'windows') return 'Explorer';
-  return 'Files';
-}
-
 /** The operating system, from the native core when there is one, else guessed from the browser. */
 export function guessPlatform(native: string | null, nav: { platform?: string; userAgent: string }): 'windows' | 'macos' | 'linux' {
   if (native === 'macos' || native === 'windows' || native === 'linux') return native;
