@@ -1,5 +1,5 @@
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
@@ -131,10 +131,15 @@ describe('SVG export', () => {
     const svg = await exportAs('svg', { matchView: false });
     expect(svg.name).toBe('Board 1.svg');
     const folder = mkdtempSync(join(tmpdir(), 'korvo-svg-'));
-    writeFileSync(join(folder, 'board.svg'), svg.bytes);
-    const converted = spawnSync('rsvg-convert', ['-o', join(folder, 'board.png'), join(folder, 'board.svg')], { encoding: 'utf8' });
-    expect(converted.status, converted.stderr).toBe(0);
-    const rendered = await decodePicture(editor.page, readFileSync(join(folder, 'board.png')), 'image/png');
+    let rendered: DecodedPicture;
+    try {
+      writeFileSync(join(folder, 'board.svg'), svg.bytes);
+      const converted = spawnSync('rsvg-convert', ['-o', join(folder, 'board.png'), join(folder, 'board.svg')], { encoding: 'utf8' });
+      expect(converted.status, converted.stderr).toBe(0);
+      rendered = await decodePicture(editor.page, readFileSync(join(folder, 'board.png')), 'image/png');
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
     expect([rendered.width, rendered.height]).toEqual([png.width, png.height]);
     let differing = 0;
     for (let i = 0; i < png.rgba.length; i += 4) {

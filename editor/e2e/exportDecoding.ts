@@ -1,7 +1,7 @@
 // Reading exported files back: pictures decoded by the browser, videos by ffprobe.
 
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
@@ -43,13 +43,18 @@ export async function decodePicture(page: Page, bytes: Buffer, type: string): Pr
 
 /** The codec and frame size of a video file's first video stream, as ffprobe reads them. */
 export function probeVideo(bytes: Buffer, name: string): { codec: string; width: number; height: number } {
-  const path = join(mkdtempSync(join(tmpdir(), 'korvo-video-')), name);
-  writeFileSync(path, bytes);
-  const out = execFileSync(
-    'ffprobe',
-    ['-v', 'error', '-select_streams', 'v:0', '-show_entries', 'stream=codec_name,width,height', '-of', 'json', path],
-    { encoding: 'utf8' },
-  );
-  const [stream] = JSON.parse(out).streams;
-  return { codec: stream.codec_name, width: stream.width, height: stream.height };
+  const folder = mkdtempSync(join(tmpdir(), 'korvo-video-'));
+  try {
+    const path = join(folder, name);
+    writeFileSync(path, bytes);
+    const out = execFileSync(
+      'ffprobe',
+      ['-v', 'error', '-select_streams', 'v:0', '-show_entries', 'stream=codec_name,width,height', '-of', 'json', path],
+      { encoding: 'utf8' },
+    );
+    const [stream] = JSON.parse(out).streams;
+    return { codec: stream.codec_name, width: stream.width, height: stream.height };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }
