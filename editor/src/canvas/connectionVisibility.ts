@@ -4,7 +4,8 @@
 import { anchorPoint, curveBounds } from '../document/connectionGeometry';
 import type { Connection, Item } from '../document/types';
 import { findItem } from '../store/itemIndex';
-import { overlaps, type WorldRect } from './items/spatialIndex';
+import { overlaps } from './items/spatialIndex';
+import type { Rect } from '../document/itemBounds';
 
 export function drawableConnections(items: readonly Item[], connections: readonly Connection[]): Connection[] {
   const shown = new Set<string>();
@@ -13,7 +14,7 @@ export function drawableConnections(items: readonly Item[], connections: readonl
 }
 
 /** The drawable connections whose curve may pass through `area`, and the one with id `keep`. */
-export function connectionsNear(items: readonly Item[], drawable: readonly Connection[], area: WorldRect, keep: string | null): Connection[] {
+export function connectionsNear(items: readonly Item[], drawable: readonly Connection[], area: Rect, keep: string | null): Connection[] {
   return drawable.filter((connection) => {
     if (connection.id === keep) return true;
     const from = findItem(items, connection.fromId)!;

@@ -2,9 +2,10 @@
 // step with the store's items array by whichever of them asks first after a change.
 
 import type { Item } from '../../document/types';
-import { SpatialIndex, type WorldRect } from './spatialIndex';
+import { SpatialIndex } from './spatialIndex';
+import type { Rect } from '../../document/itemBounds';
 
-type ChangeListener = (areas: WorldRect[] | null) => void;
+type ChangeListener = (areas: Rect[] | null) => void;
 
 const index = new SpatialIndex();
 let indexed: readonly Item[] | null = null;

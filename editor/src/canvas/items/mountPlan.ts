@@ -5,7 +5,8 @@
 
 import type { Item } from '../../document/types';
 import { OVERVIEW_LEVEL } from '../viewport/worldTransform';
-import { itemReach, overlaps, type SpatialIndex, type WorldRect } from './spatialIndex';
+import { itemReach, overlaps, type SpatialIndex } from './spatialIndex';
+import type { Rect } from '../../document/itemBounds';
 
 export interface ViewBox {
   zoom: number;
@@ -23,7 +24,7 @@ export const MARGIN_SHARE = 1;
 const CROWDED_MARGIN_SHARES = [0.25, 0];
 
 /** The world rectangle the window shows, widened by `margin` px on every side. */
-export function windowArea(view: ViewBox, margin = 0): WorldRect {
+export function windowArea(view: ViewBox, margin = 0): Rect {
   return {
     left: (-margin - view.panX) / view.zoom,
     top: (-margin - view.panY) / view.zoom,
@@ -34,7 +35,7 @@ export function windowArea(view: ViewBox, margin = 0): WorldRect {
 
 export interface MountTarget {
   /** The area all of whose items are mounted once the plan is done; null when the overview stands in. */
-  area: WorldRect | null;
+  area: Rect | null;
   /** Indices of the items to mount, in drawing order. */
   indices: number[];
 }

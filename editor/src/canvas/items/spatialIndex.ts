@@ -3,16 +3,9 @@
 // array; when an edit replaces items in place (same ids at the same positions, as moves do) only the
 // changed items are re-filed, so a drag on a large board costs what it moves.
 
-import { boxReach, visualBounds } from '../../document/itemBounds';
+import { boxReach, visualBounds, type Rect } from '../../document/itemBounds';
 import type { Item } from '../../document/types';
 import { estimatedTextBox } from './textExtent';
-
-export interface WorldRect {
-  left: number;
-  top: number;
-  right: number;
-  bottom: number;
-}
 
 const CELL = 1024;
 /** Items touching more squares than this are kept on one list that every query looks through. */
@@ -23,25 +16,25 @@ const KEY_SPAN = 2 ** 22;
  * The world area the item may paint (rotation and bleed included), or null when it is not known: an
  * item without a size whose box follows its content. A text box's extent is estimated from its text.
  */
-export function itemReach(item: Item): WorldRect | null {
+export function itemReach(item: Item): Rect | null {
   return visualBounds(item) ?? (item.kind === 'text' ? boxReach(estimatedTextBox(item), item) : null);
 }
 
-export function overlaps(a: WorldRect, b: WorldRect): boolean {
+export function overlaps(a: Rect, b: Rect): boolean {
   return a.right >= b.left && a.left <= b.right && a.bottom >= b.top && a.top <= b.bottom;
 }
 
-export function containsRect(outer: WorldRect, inner: WorldRect): boolean {
+export function containsRect(outer: Rect, inner: Rect): boolean {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
 
 interface Filing {
-  reach: WorldRect | null;
+  reach: Rect | null;
   /** Grid keys the item is filed under; empty when it is hidden, on the everywhere list or nowhere. */
   keys: number[];
 }
 
-const NOWHERE: WorldRect = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+const NOWHERE: Rect = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
 const cellOf = (value: number) => Math.floor(value / CELL);
 const keyOf = (cx: number, cy: number) => (cx + KEY_SPAN / 2) * KEY_SPAN + (cy + KEY_SPAN / 2);
 
@@ -55,7 +48,7 @@ export class SpatialIndex {
   private stamp = 0;
 
   /** Follows a new items array; returns the world areas whose drawing may have changed (null: all of it). */
-  update(items: readonly Item[]): WorldRect[] | null {
+  update(items: readonly Item[]): Rect[] | null {
     const previous = this.items;
     if (items === previous) return [];
     this.items = items;
@@ -66,18 +59,18 @@ export class SpatialIndex {
       if (items[i].id !== previous[i].id) return this.rebuild();
       changed.push(i);
     }
-    const areas: (WorldRect | null)[] = [];
+    const areas: (Rect | null)[] = [];
     for (const i of changed) {
       areas.push(this.filings[i].reach);
       this.unfile(i);
       this.file(i);
       areas.push(this.filings[i].reach);
     }
-    return areas.includes(null) ? null : (areas as WorldRect[]);
+    return areas.includes(null) ? null : (areas as Rect[]);
   }
 
   /** Indices into the items array of every shown item that may paint inside `area`, in drawing order. */
-  query(area: WorldRect): number[] {
+  query(area: Rect): number[] {
     if (++this.stamp === 0xffffffff) {
       this.seen.fill(0);
       this.stamp = 1;

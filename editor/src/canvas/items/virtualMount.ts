@@ -12,7 +12,8 @@ import type { StoreLike } from '../canvasStore';
 import { safePan, safeZoom } from '../viewport/safeView';
 import { boardIndex } from './boardIndex';
 import { arrivalOrder, MARGIN_SHARE, mountTarget, windowArea, type ViewBox } from './mountPlan';
-import { containsRect, itemReach, overlaps, type WorldRect } from './spatialIndex';
+import { containsRect, itemReach, overlaps } from './spatialIndex';
+import type { Rect } from '../../document/itemBounds';
 
 /** Items mounted per frame after the first picture; each costs a style, layout and paint pass. */
 const MOUNT_SLICE = 40;
@@ -29,13 +30,13 @@ export interface VirtualMount {
   /** Ids of the mounted items. */
   getSnapshot(): ReadonlySet<string>;
   /** Whether every shown item that reaches `area` is mounted. */
-  covers(area: WorldRect): boolean;
+  covers(area: Rect): boolean;
   /**
    * The world area drawn for the current plan: the window widened by the margin, at every zoom.
    * Layers that draw from the document (connections) leave out what lies beyond it. Replaced only
    * when the plan moves it; null before the first plan.
    */
-  getReach(): WorldRect | null;
+  getReach(): Rect | null;
   subscribeReach(listener: () => void): () => void;
   onCoverageChange(listener: () => void): () => void;
   /** Starts following the store; the container gets the mounting mark. Returns the unbinding function. */
@@ -56,15 +57,15 @@ export function mountedItems(items: readonly Item[], ids: ReadonlySet<string>): 
   return positions.sort((a, b) => a - b).map((position) => items[position]);
 }
 
-function intersect(a: WorldRect, b: WorldRect): WorldRect {
+function intersect(a: Rect, b: Rect): Rect {
   return { left: Math.max(a.left, b.left), top: Math.max(a.top, b.top), right: Math.min(a.right, b.right), bottom: Math.min(a.bottom, b.bottom) };
 }
 
-function sameRect(a: WorldRect, b: WorldRect): boolean {
+function sameRect(a: Rect, b: Rect): boolean {
   return a.left === b.left && a.top === b.top && a.right === b.right && a.bottom === b.bottom;
 }
 
-function shrink(area: WorldRect, by: number): WorldRect {
+function shrink(area: Rect, by: number): Rect {
   return { left: area.left + by, top: area.top + by, right: area.right - by, bottom: area.bottom - by };
 }
 
@@ -89,9 +90,9 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
   let arrivals: string[] = [];
   let departures: string[] = [];
   /** Every shown item reaching this area is mounted; null: nowhere is known to be. */
-  let covered: WorldRect | null = null;
-  let planned: { view: ViewBox; area: WorldRect | null; reach: WorldRect; margin: number } | null = null;
-  let reach: WorldRect | null = null;
+  let covered: Rect | null = null;
+  let planned: { view: ViewBox; area: Rect | null; reach: Rect; margin: number } | null = null;
+  let reach: Rect | null = null;
   /** Arrivals the planned window shows, still waiting. */
   let shownWaiting = 0;
   let frame = 0;
@@ -103,7 +104,7 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
   const reachListeners = new Set<() => void>();
 
   const publish = () => listeners.forEach((listener) => listener());
-  const setCovered = (next: WorldRect | null) => {
+  const setCovered = (next: Rect | null) => {
     if (next === covered) return;
     covered = next;
     coverageListeners.forEach((listener) => listener());

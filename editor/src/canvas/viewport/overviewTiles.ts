@@ -4,7 +4,7 @@
 // spread over frames within a time budget. Tiles of the previous scale stay under the new ones
 // until those are drawn, so zooming never shows a gap.
 
-import type { WorldRect } from '../items/spatialIndex';
+import type { Rect } from '../../document/itemBounds';
 
 export const TILE_PX = 512;
 const FINEST_SCALE = 1;
@@ -21,7 +21,7 @@ export interface TileSpot {
   key: string;
   scale: number;
   /** The world area the tile covers. */
-  area: WorldRect;
+  area: Rect;
 }
 
 export function tileSpot(scale: number, column: number, row: number): TileSpot {
@@ -34,7 +34,7 @@ export function tileSpot(scale: number, column: number, row: number): TileSpot {
 }
 
 /** The tiles at `scale` that meet `area`, nearest its middle first. */
-export function tilesOver(area: WorldRect, scale: number): TileSpot[] {
+export function tilesOver(area: Rect, scale: number): TileSpot[] {
   const side = TILE_PX / scale;
   const first = { column: Math.floor(area.left / side), row: Math.floor(area.top / side) };
   const last = { column: Math.floor(area.right / side), row: Math.floor(area.bottom / side) };

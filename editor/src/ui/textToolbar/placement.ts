@@ -2,12 +2,9 @@
 // below the item when above would come closer than 70 px to the window's top.
 
 import type { Item } from '../../document/types';
+import type { ViewFields } from '../../store/types';
 
-export interface ViewPlace {
-  zoom: number;
-  panX: number;
-  panY: number;
-}
+export type ViewPlace = Pick<ViewFields, 'zoom' | 'panX' | 'panY'>;
 
 const SIDE_MARGIN = 300;
 const GAP_ABOVE = 52;
