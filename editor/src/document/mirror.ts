@@ -25,21 +25,41 @@ export function browserStorage(): Storage {
   return window.localStorage;
 }
 
-/** Writes the given mirror keys; each write that fails is skipped. */
-export function writeMirror(access: StorageAccess, values: Partial<Record<MirrorField, string>>): void {
+/**
+ * The shortest text each key of a storage was refused for lack of room. Local storage holds a few
+ * megabytes per page; offering a text that cannot fit costs the frame its time for nothing, so a
+ * text at least that long is not offered to that key again.
+ */
+const refusedLengths = new WeakMap<Storage, Map<string, number>>();
+
+function isQuotaError(error: unknown): boolean {
+  return error instanceof DOMException && (error.name === 'QuotaExceededError' || error.code === 22);
+}
+
+/** Writes one mirror key; a failed write is skipped. */
+export function writeMirrorKey(access: StorageAccess, field: MirrorField, value: string): void {
   let storage: Storage;
   try {
     storage = access();
   } catch {
     return;
   }
-  for (const [field, value] of Object.entries(values) as [MirrorField, string][]) {
-    try {
-      storage.setItem(MIRROR_KEYS[field], value);
-    } catch {
-      // A full or blocked storage must not stop editing; the next save tries again.
-    }
+  const key = MIRROR_KEYS[field];
+  let refused = refusedLengths.get(storage);
+  if (value.length >= (refused?.get(key) ?? Infinity)) return;
+  try {
+    storage.setItem(key, value);
+  } catch (error) {
+    // A full or blocked storage must not stop editing; the next save tries again if it fits.
+    if (!isQuotaError(error)) return;
+    if (!refused) refusedLengths.set(storage, (refused = new Map()));
+    refused.set(key, value.length);
   }
+}
+
+/** Writes the given mirror keys; each write that fails is skipped. */
+export function writeMirror(access: StorageAccess, values: Partial<Record<MirrorField, string>>): void {
+  for (const [field, value] of Object.entries(values) as [MirrorField, string][]) writeMirrorKey(access, field, value);
 }
 
 export function defaultProject(now: number): ProjectState {

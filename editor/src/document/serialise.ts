@@ -1,13 +1,15 @@
 // The project document as written into the board file.
 
+import { indentedJson, finish, type Work } from './recordsJson';
 import { DEFAULT_PROJECT_NAME, PROJECT_DOCUMENT_ID, SCHEMA_VERSION, UNTITLED, type ProjectState } from './types';
 
 /**
  * Serialises a project whose board list already holds the active record refreshed from the live
- * state. Both header times are the time of this save. JSON.stringify leaves undefined keys out
- * and keeps every field of the items, known or not.
+ * state, as JSON indented by two spaces, pausing after each record written afresh. Both header
+ * times are the time of this save. Undefined keys are left out; every field of the items, known
+ * or not, is kept.
  */
-export function serialiseProject(project: ProjectState, now: number): string {
+export function* projectDocumentText(project: ProjectState, now: number): Work<string> {
   const document = {
     schemaVersion: SCHEMA_VERSION,
     id: PROJECT_DOCUMENT_ID,
@@ -24,5 +26,10 @@ export function serialiseProject(project: ProjectState, now: number): string {
     viewport: { panX: 0, panY: 0, zoom: 1 },
     queue: [],
   };
-  return JSON.stringify(document, null, 2);
+  return (yield* indentedJson(document)) as string;
+}
+
+/** The whole document text at once. */
+export function serialiseProject(project: ProjectState, now: number): string {
+  return finish(projectDocumentText(project, now));
 }

@@ -15,6 +15,29 @@ export interface StoreEnv {
   windowSize: () => { width: number; height: number } | null;
   /** The page body that carries the theme class, or null without a page. */
   body: () => HTMLElement | null;
+  /** Calls back once the next frame has been drawn. */
+  afterNextPaint: (callback: () => void) => void;
+}
+
+/** Longest wait for a frame: a hidden window draws none, and its saves must still happen. */
+const FRAME_WAIT_LIMIT_MS = 1000;
+
+function afterNextPaint(callback: () => void): void {
+  let called = false;
+  const once = () => {
+    if (called) return;
+    called = true;
+    callback();
+  };
+  const limit = setTimeout(once, FRAME_WAIT_LIMIT_MS);
+  if (typeof requestAnimationFrame !== 'function') return;
+  // A frame's callbacks run before it is drawn; a task queued from one runs after the drawing.
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      clearTimeout(limit);
+      once();
+    }, 0),
+  );
 }
 
 export const pageEnv: StoreEnv = {
@@ -28,4 +51,5 @@ export const pageEnv: StoreEnv = {
       ? { width: window.innerWidth, height: window.innerHeight }
       : null,
   body: () => (typeof document !== 'undefined' ? document.body : null),
+  afterNextPaint,
 };

@@ -22,7 +22,7 @@ export const portableSlice: Slice<PortableBoardOperations> = ({ get, change, for
       'none',
     );
     // Without a save the opened board would exist only in the page until the next edit. The save,
-    // not this call, writes the mirror: a large board is written once, after its first picture.
-    saves.schedule(get());
+    // not this call, writes the mirror: a large board is written once, after its first frame.
+    saves.scheduleAfterNextPaint(get());
   },
 });

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { MIRROR_KEYS } from '../document/mirror';
-import { link, node, testPage, testStore } from './testSupport';
+import { link, node, TEST_FRAME_MS, testPage, testStore } from './testSupport';
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -29,9 +29,11 @@ describe('project boards', () => {
       zoom: 1,
       updatedAt: page.clock.now,
     });
-    // The mirror learns of the switch from the save that follows it.
-    expect(page.storage.getItem(MIRROR_KEYS.activeBoardId)).toBeNull();
+    // The mirror learns of the switch from the save that follows it, whose quiet period starts
+    // once the new board has been drawn.
     vi.advanceTimersByTime(250);
+    expect(page.storage.getItem(MIRROR_KEYS.activeBoardId)).toBeNull();
+    vi.advanceTimersByTime(TEST_FRAME_MS);
     expect(page.storage.getItem(MIRROR_KEYS.activeBoardId)).toBe(id);
   });
 
@@ -135,7 +137,7 @@ describe('opening a portable board', () => {
       items: [expect.objectContaining({ id: 'z' })],
     });
     expect(itemWrites).not.toHaveBeenCalled();
-    vi.advanceTimersByTime(250);
+    vi.advanceTimersByTime(TEST_FRAME_MS + 250);
     expect(page.storage.getItem(MIRROR_KEYS.title)).toBe('Imported');
     // One write of the items, and the board list holding the same items, both after the open.
     expect(itemWrites.mock.calls.filter(([key]) => key === MIRROR_KEYS.items)).toHaveLength(1);

@@ -2,7 +2,7 @@
 //
 // A board change schedules a save, so that the board file and the local mirror learn of it even
 // when the app is closed before the next edit (closing the window flushes a pending save). The save
-// writes the mirror once, after the new board's first picture.
+// starts its quiet period once the new board's first frame has been drawn.
 
 import { rebuiltRecord, type LiveBoard } from '../document/boards';
 import { newBoardId, newItemId } from '../document/ids';
@@ -63,7 +63,7 @@ export const projectBoardsSlice: Slice<ProjectBoardOperations> = ({ get, change,
   const commitBoards = (patch: Partial<EditorFields>) => {
     forgetGesture();
     change(patch, 'none');
-    saves.schedule(get());
+    saves.scheduleAfterNextPaint(get());
   };
 
   const open = (boards: BoardRecord[], record: BoardRecord) => commitBoards({ boards, ...activation(record) });

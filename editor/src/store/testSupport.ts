@@ -29,6 +29,9 @@ export class MemoryStorage implements Storage {
   }
 }
 
+/** How long a frame takes in tests, whose timers are usually faked. */
+export const TEST_FRAME_MS = 16;
+
 export interface TestPage {
   env: StoreEnv;
   storage: MemoryStorage;
@@ -56,6 +59,7 @@ export function testPage(options: { native?: boolean } = {}): TestPage {
     freezeRecords: true,
     windowSize: () => ({ width: 1200, height: 800 }),
     body: () => document.body,
+    afterNextPaint: (callback) => setTimeout(callback, TEST_FRAME_MS),
   };
   return page;
 }
