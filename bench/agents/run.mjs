@@ -1,6 +1,7 @@
 // Agent figures in the real app (WebKitGTK): a batch of 1,000 add_node commands (time from the
-// POST until the board file holds them all, and the frames the window drew meanwhile), and the
-// screenshot of a 2,000-item board (time to the PNG).
+// POST until the board file holds them all, and the frames the window drew from the POST until the
+// file holds them and the canvas has mounted and drawn what they brought), and the screenshot of a
+// 2,000-item board (time to the PNG).
 //   tests/e2e/run-isolated node bench/agents/run.mjs [runs]
 import { writeFileSync, mkdirSync } from 'node:fs';
 import { dirname } from 'node:path';
@@ -50,8 +51,12 @@ const stopFrames = (browser) =>
     return frames;
   });
 
+/** Whether the canvas has nothing left to mount or draw. */
+const canvasSettled = (browser) => browser.execute(() => !document.querySelector('[data-mounting], [data-drawing]'));
+
 async function batchFigure(browser) {
   const times = [];
+  const settleTimes = [];
   const frames = [];
   for (let run = 0; run < runs; run += 1) {
     await post({ action: 'clear_board' });
@@ -69,9 +74,11 @@ async function batchFigure(browser) {
     await post({ commands });
     while ((await boardItemCount()) < 1000) await delay(10);
     times.push(performance.now() - started);
+    while (!(await canvasSettled(browser))) await delay(30);
+    settleTimes.push(performance.now() - started);
     frames.push(...(await stopFrames(browser)));
   }
-  return { times: summary(times), frames: summary(frames) };
+  return { times: summary(times), settleTimes: summary(settleTimes), frames: summary(frames) };
 }
 
 async function screenshotFigure() {
@@ -118,6 +125,7 @@ try {
   console.log(`screenshot of 2,000 items: median ${ms(shot.times.median)}, p95 ${ms(shot.times.p95)}, longest ${ms(shot.times.max)} (${shot.bytes} bytes)`);
   const batch = await batchFigure(app.browser);
   console.log(`1,000 add_node to board file: median ${ms(batch.times.median)}, p95 ${ms(batch.times.p95)}, longest ${ms(batch.times.max)}`);
+  console.log(`until the canvas has mounted and drawn them: median ${ms(batch.settleTimes.median)}, p95 ${ms(batch.settleTimes.p95)}, longest ${ms(batch.settleTimes.max)}`);
   console.log(`frames meanwhile: median ${ms(batch.frames.median)}, p95 ${ms(batch.frames.p95)}, longest ${ms(batch.frames.max)}`);
 } finally {
   await app.stop();

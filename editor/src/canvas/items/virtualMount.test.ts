@@ -40,9 +40,20 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-function start(state: Partial<EditorStore>) {
+/** A pace that mounts `slice` items a frame and keeps what it is told. */
+function fixedPace(slice = 40) {
+  return {
+    slice,
+    sliceSize() {
+      return this.slice;
+    },
+    record: vi.fn(),
+  };
+}
+
+function start(state: Partial<EditorStore>, pace = fixedPace()) {
   const store = fakeStore({ ...AT_REST, ...state });
-  const mount = createVirtualMount(store);
+  const mount = createVirtualMount(store, pace);
   unbind = mount.bind(container);
   const mounted = () => [...mount.getSnapshot()].sort();
   return { store, mount, mounted };
@@ -57,12 +68,13 @@ describe('virtual mounting', () => {
     expect(mounted()).toEqual(['editing', 'inMargin', 'inView', 'selected']);
   });
 
-  it('mounts what the window shows first, the margin over the following frames, and then covers the window', () => {
+  it('mounts what the window shows first, the margin over the following frames as the pace says, and then covers the window', async () => {
     // 300 items in the window, 300 more to its right within the margin.
     const items = Array.from({ length: 600 }, (_, i) =>
       box(`b${i}`, (i % 30) * 34 + (i >= 300 ? 1100 : 0), Math.floor((i % 300) / 30) * 70, { w: 30, h: 30 }),
     );
-    const { store, mount, mounted } = start({ items });
+    const pace = fixedPace();
+    const { store, mount, mounted } = start({ items }, pace);
     const shown = windowArea(viewOf(store.getState()));
     // The window's 300, and the first column of the margin, whose shadows reach into the window.
     expect(mounted()).toHaveLength(310);
@@ -71,7 +83,13 @@ describe('virtual mounting', () => {
     expect(container.hasAttribute('data-mounting')).toBe(true);
     vi.advanceTimersToNextFrame();
     expect(mounted()).toHaveLength(350);
-    for (let frame = 0; frame < 7; frame++) vi.advanceTimersToNextFrame();
+    // Each slice mounted in a frame is timed for the pace, the first picture is not.
+    await Promise.resolve();
+    expect(pace.record.mock.calls).toEqual([[40, expect.any(Number)]]);
+    pace.slice = 25;
+    vi.advanceTimersToNextFrame();
+    expect(mounted()).toHaveLength(375);
+    for (let frame = 0; frame < 9; frame++) vi.advanceTimersToNextFrame();
     expect(mounted()).toHaveLength(600);
     expect(container.hasAttribute('data-mounting')).toBe(false);
   });

@@ -1,9 +1,10 @@
 // Keeps the set of mounted items in step with the view (see mountPlan.ts). Items that come into the
-// margin mount over the following frames, those the window shows first; items that leave it unmount
-// the same way. While the zoom changes nothing mounts or unmounts: the elements at hand and the
-// overview under them carry the picture until the zoom has rested, so a zoom gesture never swaps
-// thousands of elements in or out. Items being edited, focused, dragged, connected or selected stay
-// mounted wherever they are. The overview reads `covers` to know where elements are missing.
+// margin mount over the following frames, those the window shows first, a slice sized by time each
+// frame (see mountPace.ts); items that leave it unmount the same way. While the zoom changes nothing
+// mounts or unmounts: the elements at hand and the overview under them carry the picture until the
+// zoom has rested, so a zoom gesture never swaps thousands of elements in or out. Items being edited,
+// focused, dragged, connected or selected stay mounted wherever they are. The overview reads `covers`
+// to know where elements are missing.
 
 import type { Item } from '../../document/types';
 import { findItem, positionOf } from '../../store/itemIndex';
@@ -11,12 +12,11 @@ import type { EditorStore } from '../../store/types';
 import type { StoreLike } from '../canvasStore';
 import { safePan, safeZoom } from '../viewport/safeView';
 import { boardIndex } from './boardIndex';
+import { createMountPace, type MountPace } from './mountPace';
 import { arrivalOrder, MARGIN_SHARE, mountTarget, windowArea, type ViewBox } from './mountPlan';
 import { containsRect, itemReach, overlaps } from './spatialIndex';
 import type { Rect } from '../../document/itemBounds';
 
-/** Items mounted per frame after the first picture; each costs a style, layout and paint pass. */
-const MOUNT_SLICE = 40;
 const UNMOUNT_SLICE = 300;
 /** The zoom counts as at rest this long after its last change. */
 const ZOOM_REST_MS = 200;
@@ -85,7 +85,7 @@ function heldIds(state: EditorStore, mounted: ReadonlySet<string>, container: HT
   return held;
 }
 
-export function createVirtualMount(store: StoreLike): VirtualMount {
+export function createVirtualMount(store: StoreLike, pace: MountPace = createMountPace()): VirtualMount {
   let mounted: ReadonlySet<string> = new Set();
   let arrivals: string[] = [];
   let departures: string[] = [];
@@ -111,8 +111,17 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
   };
 
   const zoomResting = (state: EditorStore) => state.zoom === state.targetZoom && performance.now() - zoomMovedAt >= ZOOM_REST_MS;
+  /**
+   * Times a slice mounted in a frame of its own: the renders it causes run in a microtask queued
+   * before this one, and reading the layout makes the style and layout passes happen now.
+   */
+  const timeSlice = (count: number, started: number) =>
+    queueMicrotask(() => {
+      container?.getBoundingClientRect();
+      pace.record(count, performance.now() - started);
+    });
   // While the zoom moves, waiting items stay waiting: the plan is made again once it rests.
-  const step = (limit: number) => {
+  const step = (limit: number, timed = false) => {
     frame = 0;
     const adding = arrivals.splice(0, limit);
     const removing = departures.splice(0, UNMOUNT_SLICE);
@@ -121,7 +130,9 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
       for (const id of adding) next.add(id);
       for (const id of removing) next.delete(id);
       mounted = next;
+      const started = performance.now();
       publish();
+      if (timed && adding.length > 0) timeSlice(adding.length, started);
     }
     if (planned) {
       shownWaiting -= adding.length;
@@ -130,12 +141,13 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
     }
     const busy = arrivals.length > 0 || departures.length > 0;
     container?.toggleAttribute(MOUNTING_ATTRIBUTE, busy);
-    if (busy) frame = requestAnimationFrame(() => (zoomResting(store.getState()) ? step(MOUNT_SLICE) : (frame = 0)));
+    if (busy) frame = requestAnimationFrame(() => (zoomResting(store.getState()) ? step(pace.sliceSize(), true) : (frame = 0)));
   };
 
   /**
    * Re-decides what is mounted for `view` (the current one unless the zoom is still moving). The first
-   * slice is `firstSlice` items, or all that the window shows when it is null.
+   * slice is `firstSlice` items, or all that the window shows when it is null. It is not timed: it
+   * shares its renders with whatever change of the store led to the plan.
    */
   const plan = (view: ViewBox, firstSlice: number | null) => {
     const state = store.getState();
@@ -169,7 +181,7 @@ export function createVirtualMount(store: StoreLike): VirtualMount {
     step(firstSlice ?? shownWaiting);
   };
 
-  const planNow = (firstSlice: number | null = MOUNT_SLICE) => {
+  const planNow = (firstSlice: number | null = pace.sliceSize()) => {
     const state = store.getState();
     plan(zoomResting(state) || !planned ? viewOf(state) : planned.view, firstSlice);
   };
