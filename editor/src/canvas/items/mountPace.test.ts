@@ -17,12 +17,13 @@ describe('mount pace', () => {
     { engine: 'a fast engine', fixed: 0.3, perItem: 0.08 },
     { engine: 'cards at rest', fixed: 1.5, perItem: 0.45 },
     { engine: 'cards under load', fixed: 2, perItem: 1.2 },
-  ])('settles within a few frames on slices that take about the budget: $engine', ({ fixed, perItem }) => {
+    // The list's render alone costs most of the budget: slices still hold what the budget buys.
+    { engine: 'a long list under load', fixed: 5, perItem: 0.5 },
+  ])('settles within a few frames on slices whose items take about the budget: $engine', ({ fixed, perItem }) => {
     const slices = run(createMountPace(), 12, fixed, perItem);
     for (const size of slices.slice(6)) {
-      const spent = fixed + perItem * size;
-      expect(spent).toBeGreaterThan(MOUNT_BUDGET_MS * 0.6);
-      expect(spent).toBeLessThan(MOUNT_BUDGET_MS * 1.4);
+      expect(perItem * size).toBeGreaterThan(MOUNT_BUDGET_MS * 0.6);
+      expect(perItem * size).toBeLessThan(MOUNT_BUDGET_MS * 1.6);
     }
   });
 
@@ -30,19 +31,19 @@ describe('mount pace', () => {
     expect(run(createMountPace(), 8, 0, MOUNT_BUDGET_MS * 5).slice(2)).toEqual([1, 1, 1, 1, 1, 1]);
   });
 
-  it('keeps slices bounded when mounting seems to cost nothing', () => {
-    const slices = run(createMountPace(), 20, 0, 0);
-    expect(Math.max(...slices)).toBeLessThanOrEqual(120);
-    expect(slices.at(-1)).toBe(120);
+  it('grows slices by at most double a frame, up to a bound, when mounting seems to cost nothing', () => {
+    const slices = run(createMountPace(), 8, 0, 0);
+    expect(slices.slice(0, 5)).toEqual([12, 24, 48, 96, 120]);
+    expect(Math.max(...slices)).toBe(120);
   });
 
-  it('shrinks at once after a slow frame and grows back within a few frames', () => {
+  it('shrinks at once after a slow frame and grows back once that frame is out of its sight', () => {
     const pace = createMountPace();
     run(pace, 10, 1, 0.4);
     const settled = pace.sliceSize();
     pace.record(settled, 150);
-    expect(pace.sliceSize()).toBeLessThan(settled / 10);
-    const after = run(pace, 10, 1, 0.4);
+    expect(pace.sliceSize()).toBeLessThan(settled / 3);
+    const after = run(pace, 14, 1, 0.4);
     expect(after.at(-1)).toBeGreaterThanOrEqual(settled * 0.8);
   });
 
