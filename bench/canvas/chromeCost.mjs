@@ -50,7 +50,7 @@ const FRAMES = Number(process.env.FRAMES ?? 120);
 const PLACES = (process.env.PLACES ?? '100%,10%,fit').split(',');
 const ORDER = [false, true, true, false];
 
-const served = await servePage('index.html');
+const served = await servePage('index.html', { ports: [41600, 41699] });
 const page = await served.open({ width: 1600, height: 1000 });
 const idle = () => page.waitForFunction(() => window.canvasBench.idle(), null, { timeout: 300_000 });
 const ms = (value) => value.toFixed(1).padStart(6);

@@ -30,6 +30,13 @@ describe.each(['dark', 'light'] as const)('the editor in the %s theme', (theme) 
     await page.keyboard.press('KeyL');
     await page.click('#leftControls [aria-label="Menu"]');
     await page.screenshot({ path: `${SHOTS}/chrome-${theme}-${size}-menu-layers.png` });
+    // The open menu covers neither the panel nor the mascot.
+    const menu = (await page.locator('.board-menu').boundingBox())!;
+    for (const piece of ['.side-panel', '#topCenter']) {
+      const box = (await page.locator(piece).boundingBox())!;
+      const apart = menu.x >= box.x + box.width || box.x >= menu.x + menu.width || menu.y >= box.y + box.height || box.y >= menu.y + menu.height;
+      expect(apart, `the menu and ${piece}`).toBe(true);
+    }
 
     // The shared fields, buttons and tabs: the settings panel beside the timer, then a dialog.
     await page.click('text=Board Settings');

@@ -1,11 +1,15 @@
 // The board menu: five square buttons, then a list of entries, each one an action of the table.
 
 import { Download, Focus, Presentation, Share2, Trash2 } from 'lucide-react';
-import { useEffect, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useRef, type ReactNode } from 'react';
 import { pageActionContext } from '../../actions/context';
-import { screenStore } from '../../actions/screen';
+import { screenStore, useScreen } from '../../actions/screen';
 import { runAction } from '../../actions/table';
 import { useAction } from '../useAction';
+import { boardMenuPlacement } from './menuPlacement';
+
+// Chrome the open menu keeps clear of: the side panel under the left bar and the mascot.
+const KEPT_CLEAR = '.side-panel, #topCenter';
 
 // Present closes the menu only when it enters presentation mode.
 function closesMenu(id: string): boolean {
@@ -57,8 +61,32 @@ export function BoardMenu({ anchor }: { anchor: HTMLElement | null }) {
     return () => window.removeEventListener('mousedown', onDown, true);
   }, [anchor]);
 
+  const menuRef = useRef<HTMLDivElement>(null);
+  const panel = useScreen((state) => state.panel);
+  useLayoutEffect(() => {
+    const menu = menuRef.current;
+    if (!anchor || !menu) return;
+    const place = () => {
+      const bar = anchor.getBoundingClientRect();
+      const avoid = [...document.querySelectorAll(KEPT_CLEAR)].map((element) => element.getBoundingClientRect());
+      const { left, top } = boardMenuPlacement(bar, { width: menu.offsetWidth, height: menu.offsetHeight }, avoid);
+      // The menu is positioned inside the bar: its offsets count from inside the bar's border.
+      menu.style.left = `${left - bar.left - anchor.clientLeft}px`;
+      menu.style.top = `${top - bar.top - anchor.clientTop}px`;
+    };
+    place();
+    // The bar widens with the title; the mascot moves with the window's width.
+    const watcher = new ResizeObserver(place);
+    watcher.observe(anchor);
+    window.addEventListener('resize', place);
+    return () => {
+      watcher.disconnect();
+      window.removeEventListener('resize', place);
+    };
+  }, [anchor, panel]);
+
   return (
-    <div className="board-menu korvo-bar" role="menu" aria-label="Board menu">
+    <div ref={menuRef} className="board-menu korvo-bar" role="menu" aria-label="Board menu">
       <div className="menu-squares">
         <SquareButton id="view.present" caption="Present" icon={<Presentation size={18} />} />
         <SquareButton id="board.export" caption="Export" icon={<Download size={18} />} />
