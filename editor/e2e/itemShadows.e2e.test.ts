@@ -77,3 +77,26 @@ describe('item shadows drawn from images', () => {
     expect(difference.visible).toBeLessThan(0.005);
   });
 });
+
+// Only the opening theme's images are drawn at start; the other theme's must be there by the first
+// frame after a switch.
+it("draws the other theme's shadow images when the theme is switched", async () => {
+  editor = await openEditor({ theme: 'dark' }, { width: 900, height: 600 });
+  const { page } = editor;
+  const stickyShadow = () =>
+    page.evaluate(() => {
+      const sticky = document.createElement('div');
+      sticky.className = 'board-item sticky-note';
+      document.body.append(sticky);
+      const source = getComputedStyle(sticky, '::before').borderImageSource;
+      sticky.remove();
+      return source;
+    });
+  const dark = await stickyShadow();
+  await page.click('[aria-label="Toggle theme"]');
+  await page.waitForFunction(() => document.body.classList.contains('theme-light'));
+  const light = await stickyShadow();
+  expect(dark).toMatch(/^url\("data:image\/png/);
+  expect(light).toMatch(/^url\("data:image\/png/);
+  expect(light).not.toBe(dark);
+});

@@ -1,6 +1,6 @@
 // The editor's screen: the canvas with its layers, and the interface chrome around it.
 
-import { useEffect } from 'react';
+import { lazy, useEffect } from 'react';
 import { bindImageIntake } from './intake/bindIntake';
 import { pageIntakeDeps } from './intake/pageIntake';
 import { pageActionContext } from './actions/context';
@@ -18,15 +18,12 @@ import { SelectionOverlay } from './canvas/selection/SelectionOverlay';
 import { useEditorStore } from './store/store';
 import { AnnouncementBar } from './ui/announcements/AnnouncementBar';
 import { BoardStatus } from './ui/BoardStatus';
-import { AgentDialog } from './ui/agentDialog/AgentDialog';
 import { CanvasCursor } from './ui/cursors/canvasCursor';
 import { routeCanvasDoubleClick, routeCanvasMouseDown } from './ui/canvasPresses';
 import { DialogHost } from './ui/dialogs/DialogHost';
-import { ExportDialog } from './ui/exportDialog/ExportDialog';
 import { QueuePanel } from './ui/queuePanel/QueuePanel';
 import { Dock } from './ui/dock/Dock';
 import { EmptyHint } from './ui/EmptyHint';
-import { ExtensionDialog } from './ui/extensionDialog/ExtensionDialog';
 import { Mascot } from './ui/mascot/Mascot';
 import { followMoods } from './ui/mascot/moodRules';
 import { FocusTimer } from './ui/timer/FocusTimer';
@@ -38,6 +35,14 @@ import { TextToolbar } from './ui/textToolbar/TextToolbar';
 import { Toast } from './ui/toast/Toast';
 import { TopBars } from './ui/topbars/TopBars';
 import './ui/chrome.css';
+
+// The dialogs load on their first opening: with the export writers they are a part of the script
+// that start-up need not read.
+const dialogs = {
+  extension: lazy(() => import('./ui/extensionDialog/ExtensionDialog').then((module) => ({ default: module.ExtensionDialog }))),
+  export: lazy(() => import('./ui/exportDialog/ExportDialog').then((module) => ({ default: module.ExportDialog }))),
+  agent: lazy(() => import('./ui/agentDialog/AgentDialog').then((module) => ({ default: module.AgentDialog }))),
+};
 
 export interface AppProps {
   /** Settles when the board file has been loaded (or found absent). */
@@ -55,7 +60,7 @@ function Chrome({ loaded }: AppProps) {
       <TextToolbar />
       <ExitPresentButton />
       <Toast />
-      <DialogHost dialogs={{ extension: ExtensionDialog, export: ExportDialog, agent: AgentDialog }} />
+      <DialogHost dialogs={dialogs} />
       <AgentChannel loaded={loaded} />
       <BoardStatus loaded={loaded} />
     </>

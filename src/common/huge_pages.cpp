@@ -8,15 +8,17 @@
 
 namespace korvo {
 
-void restart_with_huge_page_allocations(char** argv) {
+bool ask_for_huge_page_allocations() {
     constexpr std::string_view tunable = "glibc.malloc.hugetlb";
     const char* current = std::getenv("GLIBC_TUNABLES");
-    if (current != nullptr && std::string_view(current).find(tunable) != std::string_view::npos) return;
+    if (current != nullptr && std::string_view(current).find(tunable) != std::string_view::npos) return false;
     std::string tunables = current != nullptr && *current != '\0' ? std::string(current) + ":" : std::string();
     tunables += std::string(tunable) + "=1";
-    if (setenv("GLIBC_TUNABLES", tunables.c_str(), 1) != 0) return;
-    execv("/proc/self/exe", argv);
-    // Still here: the restart failed, and the process runs on without huge pages.
+    return setenv("GLIBC_TUNABLES", tunables.c_str(), 1) == 0;
+}
+
+void restart_with_huge_page_allocations(char** argv) {
+    if (ask_for_huge_page_allocations()) execv("/proc/self/exe", argv);
 }
 
 }  // namespace korvo

@@ -23,6 +23,7 @@ test('an installed tree holds what desktops look for, and the installed app find
     assert.equal(installed.status, 0, installed.stderr);
     for (const file of [
       'bin/korvo-desktop',
+      'libexec/korvo-app',
       'share/applications/korvo.desktop',
       'share/icons/hicolor/512x512/apps/korvo.png',
       'share/korvo/cli/korvo-cli.mjs',

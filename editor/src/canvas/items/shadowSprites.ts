@@ -185,15 +185,32 @@ export function boxShadowRule(shadow: ItemShadow): string {
 
 const installed = new WeakSet<Document>();
 
-/** Draws every shadow image and installs the rules once per document; without a 2D canvas the shadows stay plain. */
-export function installItemShadows(doc: Document = document): void {
-  if (installed.has(doc) || !('adoptedStyleSheets' in doc) || typeof CSSStyleSheet === 'undefined') return;
-  installed.add(doc);
+const themeOf = (doc: Document): ItemShadow['theme'] => (doc.body.classList.contains('theme-light') ? 'light' : 'dark');
+
+function installTheme(doc: Document, theme: ItemShadow['theme']): void {
   const canvas = doc.createElement('canvas');
-  const rules = ITEM_SHADOWS.map((shadow) =>
+  const rules = ITEM_SHADOWS.filter((shadow) => shadow.theme === theme).map((shadow) =>
     drawShadowSprite(shadow, canvas) ? spriteRules(shadow, canvas.toDataURL('image/png')) : boxShadowRule(shadow),
   );
   const sheet = new CSSStyleSheet();
   sheet.replaceSync(rules.join('\n'));
   doc.adoptedStyleSheets = [...doc.adoptedStyleSheets, sheet];
+}
+
+/**
+ * Draws the shadow images of the page's theme and installs their rules, once per document; without a
+ * 2D canvas the shadows stay plain. Drawing and encoding every image took a noticeable part of
+ * start-up, so the other theme's are drawn when the page first switches to it, before that frame.
+ */
+export function installItemShadows(doc: Document = document): void {
+  if (installed.has(doc) || !('adoptedStyleSheets' in doc) || typeof CSSStyleSheet === 'undefined') return;
+  installed.add(doc);
+  const first = themeOf(doc);
+  installTheme(doc, first);
+  const watcher = new MutationObserver(() => {
+    if (themeOf(doc) === first) return;
+    watcher.disconnect();
+    installTheme(doc, themeOf(doc));
+  });
+  watcher.observe(doc.body, { attributes: true, attributeFilter: ['class'] });
 }

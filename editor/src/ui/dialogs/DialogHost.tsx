@@ -1,7 +1,8 @@
 // Shows the open dialog. Each feature hands in its own dialog component under its name; the
-// component receives the function that closes it.
+// component receives the function that closes it. A dialog may load on its first opening; nothing
+// shows until it has.
 
-import type { ComponentType } from 'react';
+import { Suspense, type ComponentType } from 'react';
 import { screenStore, useScreen, type DialogName } from '../../actions/screen';
 
 export interface DialogProps {
@@ -14,5 +15,9 @@ export function DialogHost({ dialogs }: { dialogs: DialogComponents }) {
   const open = useScreen((state) => state.dialog);
   const Dialog = open ? dialogs[open] : undefined;
   if (!open || !Dialog) return null;
-  return <Dialog onClose={() => screenStore.getState().closeDialog(open)} />;
+  return (
+    <Suspense fallback={null}>
+      <Dialog onClose={() => screenStore.getState().closeDialog(open)} />
+    </Suspense>
+  );
 }
