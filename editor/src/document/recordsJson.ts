@@ -7,6 +7,18 @@
 
 import type { BoardRecord } from './types';
 
+/**
+ * The texts joined by a separator. Joining by concatenation lets the engine keep the parts as
+ * they are until the whole text is read; a join copies every part at once, into freshly touched
+ * memory, which for a board of pictures costs hundreds of milliseconds at every level of the
+ * document.
+ */
+function joined(texts: readonly string[], separator: string): string {
+  let text = texts.length > 0 ? texts[0] : '';
+  for (let i = 1; i < texts.length; i++) text += separator + texts[i];
+  return text;
+}
+
 /** Work that can pause between steps and ends with a value. */
 export type Work<T> = Generator<void, T, void>;
 
@@ -82,7 +94,7 @@ function* recordTexts(records: readonly unknown[], form: RecordForm): Work<strin
 
 /** The same text as JSON.stringify(records) (in the given form). */
 export function* recordsJson(records: readonly unknown[], form: RecordForm = COMPACT): Work<string> {
-  return `[${(yield* recordTexts(records, form)).join(',')}]`;
+  return `[${joined(yield* recordTexts(records, form), ',')}]`;
 }
 
 /** The board list as compact JSON, each record's items written in the form (as its last key). */
@@ -92,7 +104,7 @@ export function* boardsJson(boards: readonly BoardRecord[], form: RecordForm = C
     const head = JSON.stringify(rest);
     written.push(items ? `${head.slice(0, -1)},"items":${yield* recordsJson(items, form)}}` : head);
   }
-  return `[${written.join(',')}]`;
+  return `[${joined(written, ',')}]`;
 }
 
 /** Keys whose record lists are written from kept texts. */
@@ -114,7 +126,7 @@ export function* indentedJson(value: unknown, depth = 0, key = ''): Work<string 
       texts = [];
       for (const entry of value) texts.push((yield* indentedJson(entry, depth + 1)) ?? 'null');
     }
-    return `[${inside}${texts.join(`,${inside}`)}${close}]`;
+    return `[${inside}${joined(texts, `,${inside}`)}${close}]`;
   }
   if (typeof value === 'object' && value !== null && Object.getPrototypeOf(value) === Object.prototype) {
     const entries: string[] = [];
@@ -122,7 +134,7 @@ export function* indentedJson(value: unknown, depth = 0, key = ''): Work<string 
       const text = yield* indentedJson(entry, depth + 1, name);
       if (text !== undefined) entries.push(`${JSON.stringify(name)}: ${text}`);
     }
-    return entries.length === 0 ? '{}' : `{${inside}${entries.join(`,${inside}`)}${close}}`;
+    return entries.length === 0 ? '{}' : `{${inside}${joined(entries, `,${inside}`)}${close}}`;
   }
   // Anything else (numbers, strings, and values JSON leaves out, which give undefined).
   return JSON.stringify(value, null, 2)?.replaceAll('\n', close);
