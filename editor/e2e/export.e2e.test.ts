@@ -16,6 +16,10 @@ afterEach(async () => editor?.close());
 const solid = (color: string) =>
   'data:image/svg+xml,' +
   encodeURIComponent(`<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10" fill="${color}"/></svg>`);
+// A 64 × 32 PNG: its left half cyan, its right half white. Inline raster pictures are decoded from
+// their bytes at the size they are drawn, so a stretched, turned or misplaced picture shows here.
+const HALVES =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAEAAAAAgAQMAAACYU+zHAAAABlBMVEUA//////+xuF6gAAAAE0lEQVQY02NgAIL/QMAwysDGAAC+On+B4bjvPAAAAABJRU5ErkJggg==';
 const note = (id: string, x: number, y: number, bg: string, extra: Partial<Item> = {}): Item => ({
   id,
   kind: 'sticky',
@@ -33,6 +37,7 @@ const BOARD: Item[] = [
   note('red', 0, 0, '#ff0000'),
   note('blue', 300, 0, '#0000ff'),
   { id: 'green', kind: 'image', x: 0, y: 300, w: 200, h: 100, src: solid('#00ff00') },
+  { id: 'halves', kind: 'image', x: 0, y: 210, w: 200, h: 80, src: HALVES },
   note('hidden', 300, 300, '#ffff00', { h: 100, hidden: true }),
   { id: 'frame', kind: 'board', x: 300, y: 300, w: 200, h: 100, title: 'Not drawn' },
 ];
@@ -44,6 +49,8 @@ const PROBES: [string, number, number, number[]][] = [
   ['red note', 100, 100, [255, 0, 0]],
   ['blue note', 400, 100, [0, 0, 255]],
   ['picture', 100, 350, [0, 255, 0]],
+  ['raster picture, left half', 50, 250, [0, 255, 255]],
+  ['raster picture, right half', 150, 250, [255, 255, 255]],
   ['connection', 250, 100, [255, 0, 255]],
   ['hidden note and artboard', 400, 350, DARK],
   ['margin', -30, -30, DARK],
@@ -111,15 +118,21 @@ describe('export of each format, decoded back', () => {
     expect(video).toEqual({ codec: file.name.endsWith('webm') ? 'vp9' : 'h264', width: 1240, height: 1040 });
   });
 
-  it('skips a picture that does not load and says so', async () => {
-    editor = await openEditor({ items: [...BOARD, { id: 'far', kind: 'image', x: 0, y: 0, w: 50, h: 50, src: 'https://images.invalid/p.png' }] });
+  it('skips pictures that do not load and says so', async () => {
+    editor = await openEditor({
+      items: [
+        ...BOARD,
+        { id: 'far', kind: 'image', x: 0, y: 0, w: 50, h: 50, src: 'https://images.invalid/p.png' },
+        { id: 'broken', kind: 'image', x: 50, y: 0, w: 50, h: 50, src: 'data:image/png;base64,AAAA' },
+      ],
+    });
     const messages: string[] = [];
     editor.page.on('dialog', (dialog) => {
       messages.push(dialog.message());
       void dialog.accept();
     });
     const file = await exportAs('png');
-    expect(messages).toEqual(['Exported (1 remote image(s) skipped due to CORS)']);
+    expect(messages).toEqual(['Exported (2 remote image(s) skipped due to CORS)']);
     expect(file.bytes.subarray(1, 4).toString()).toBe('PNG');
   });
 });

@@ -3,10 +3,10 @@
 
 import { cssFont, type MeasureText } from '../document/sceneNodes';
 import type { Connection, Item, Theme } from '../document/types';
-import { loadPictures } from './pictures';
+import { loadPictures, type Picture } from './pictures';
 import { drawScene } from './rasterWriter';
 import { exportRegion, type Region, type TargetView } from './region';
-import { buildScene, sceneImages, type Scene } from './scene';
+import { buildScene, scenePictureSizes, type Scene } from './scene';
 
 /** What an export reads from the editor, once, at its start. */
 export interface BoardSnapshot {
@@ -30,7 +30,7 @@ export interface StillRequest {
 export interface RenderedStill {
   canvas: HTMLCanvasElement;
   scene: Scene;
-  pictures: Map<string, HTMLImageElement>;
+  pictures: Map<string, Picture>;
   /** Picture items that could not be drawn. */
   skipped: number;
 }
@@ -76,7 +76,7 @@ export function countSkipped(board: BoardSnapshot, drawn: ReadonlySet<string> | 
 
 export async function renderStill(board: BoardSnapshot, request: StillRequest): Promise<RenderedStill> {
   const scene = describeBoard(board, request);
-  const pictures = await loadPictures(sceneImages(scene.nodes));
+  const pictures = await loadPictures(scenePictureSizes(scene.nodes, scene.scale));
   const canvas = document.createElement('canvas');
   canvas.width = scene.width;
   canvas.height = scene.height;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { wrapText, type MeasureText, type SceneNode } from '../document/sceneNodes';
 import type { Connection, Item } from '../document/types';
-import { buildScene, sceneImages, type SceneInput } from './scene';
+import { buildScene, scenePictureSizes, type SceneInput } from './scene';
 import { writeSvg } from './svgWriter';
 
 // Every character is half the font size wide: wrapping becomes predictable.
@@ -97,11 +97,16 @@ describe('scene', () => {
     expect(scene([], [], { theme: 'light' }).background).toBe('#ffffff');
   });
 
-  it('lists each picture source once', () => {
-    const pic = (id: string, src: string): Item => ({ id, kind: 'image', x: 0, y: 0, w: 10, h: 10, src });
-    expect([
-      ...sceneImages(scene([pic('1', 'data:image/png;base64,AA'), pic('2', 'data:image/png;base64,AA'), pic('3', 'https://x/y.png')]).nodes),
-    ]).toEqual(['data:image/png;base64,AA', 'https://x/y.png']);
+  it('lists each picture source once, at the largest size in pixels it is drawn', () => {
+    const pic = (id: string, src: string, w: number, h: number, rotation = 0): Item => ({ id, kind: 'image', x: 0, y: 0, w, h, src, rotation });
+    const shared = 'data:image/png;base64,AA';
+    const built = scene([pic('1', shared, 100, 10), pic('2', shared, 40, 30.2, 30), pic('3', 'https://x/y.png', 10, 10)], [], { scale: 0.5 });
+    expect(scenePictureSizes(built.nodes, built.scale)).toEqual(
+      new Map([
+        [shared, { width: 50, height: 16 }],
+        ['https://x/y.png', { width: 5, height: 5 }],
+      ]),
+    );
   });
 });
 

@@ -6,6 +6,7 @@ import { anchorPoint, connectionCurve, fixedSide, type Anchor } from '../documen
 import { kindOf } from '../document/itemKinds';
 import { UI_FAMILY, type MeasureText, type SceneNode } from '../document/sceneNodes';
 import { ACCENT_COLOR, type Connection, type Item, type Theme } from '../document/types';
+import type { PixelSize } from './pictureBytes';
 import { exportItemSize, pixelSize, type Region } from './region';
 
 export interface Scene {
@@ -124,11 +125,15 @@ export function buildScene(input: SceneInput, measure: MeasureText): Scene {
   };
 }
 
-/** Every picture source the scene draws, once each. */
-export function sceneImages(nodes: readonly SceneNode[], into = new Set<string>()): Set<string> {
+/** The largest size in pixels each picture source is drawn at, in a scene of that scale. */
+export function scenePictureSizes(nodes: readonly SceneNode[], scale: number, into = new Map<string, PixelSize>()): Map<string, PixelSize> {
   for (const node of nodes) {
-    if (node.type === 'image') into.add(node.src);
-    else if (node.type === 'group') sceneImages(node.children, into);
+    if (node.type === 'image') {
+      const drawn = into.get(node.src);
+      const width = Math.max(1, Math.ceil(node.w * scale), drawn?.width ?? 0);
+      const height = Math.max(1, Math.ceil(node.h * scale), drawn?.height ?? 0);
+      into.set(node.src, { width, height });
+    } else if (node.type === 'group') scenePictureSizes(node.children, scale, into);
   }
   return into;
 }
