@@ -6,34 +6,8 @@ import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'no
 import { join } from 'node:path';
 import { setTimeout as delay } from 'node:timers/promises';
 import { test } from 'node:test';
+import { exportAs, openExportDialog, windowNamed, xdotool } from './exportDialog.mjs';
 import { makeProfile, projectDocument, startKorvo } from './harness.mjs';
-
-const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8', timeout: 30000 }).trim();
-
-/** The id of the first window whose name matches, waiting for it to appear. */
-async function windowNamed(pattern, timeout = 30000) {
-  const started = Date.now();
-  while (Date.now() - started < timeout) {
-    try {
-      const found = xdotool('search', '--onlyvisible', '--name', pattern);
-      if (found) return found.split('\n')[0];
-    } catch {
-      // no such window yet
-    }
-    await delay(200);
-  }
-  throw new Error(`no window named ${pattern}`);
-}
-
-/** Types a full path into the system save dialog and confirms it. */
-async function answerSaveDialog(path) {
-  const dialog = await windowNamed('^Save$');
-  xdotool('windowfocus', '--sync', dialog);
-  await delay(500);
-  xdotool('key', '--clearmodifiers', 'ctrl+a');
-  xdotool('type', '--delay', '15', path);
-  xdotool('key', 'Return');
-}
 
 async function waitForFile(path, timeout = 60000) {
   const started = Date.now();
@@ -76,15 +50,8 @@ async function withApp(title, items, body) {
 /** Exports the whole board in `format` through the Export dialog, saving it as `target`. */
 async function exportThroughDialog(browser, format, target) {
   await (await browser.$('[data-id="a"]')).waitForExist({ timeout: 20000 });
-  await (await browser.$('button[aria-label="Menu"]')).click();
-  await (await browser.$('[role="menu"] button[aria-label="Export"]')).click();
-  const matchView = await browser.$('label*=Match current viewport only');
-  await matchView.waitForExist({ timeout: 10000 });
-  await matchView.click();
-  // Clicked from the page: the save dialog that follows holds the window, and with it the
-  // driver's answer to a click of its own.
-  await browser.execute((name) => setTimeout(() => document.querySelector(`button[data-format="${name}"]`).click(), 0), format);
-  await answerSaveDialog(target);
+  await openExportDialog(browser);
+  await exportAs(browser, format, target);
 }
 
 test('an image pasted from the X clipboard becomes an image item in the board file', async () => {

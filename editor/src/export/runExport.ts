@@ -12,6 +12,7 @@ import { encodeGif } from './gifWriter';
 import { embeddablePictures } from './pictures';
 import { gifScale, stillScale } from './region';
 import { countSkipped, renderStill, type BoardSnapshot } from './renderStill';
+import { markStep } from './stepMarks';
 import { writeSvg } from './svgWriter';
 import { recordVideo } from './videoWriter';
 
@@ -79,6 +80,7 @@ function tellSkipped(count: number, deps: ExportDeps): void {
 
 /** Resolves to whether a file was handed over (false when the save dialog was cancelled). */
 export async function runExport(format: ExportFormat, options: ExportOptions, deps: ExportDeps = pageExportDeps): Promise<boolean> {
+  markStep('export-start');
   const board = deps.snapshot();
   if (isStillFormat(format)) {
     const still = STILL_FORMATS[format];
@@ -89,7 +91,9 @@ export async function runExport(format: ExportFormat, options: ExportOptions, de
       scaleFor: stillScale,
       noContextError: 'Could not create canvas 2D context',
     });
+    markStep('export-rendered');
     const blob = await canvasToBlob(rendered.canvas, still.mediaType, 'quality' in still ? still.quality : undefined);
+    markStep('export-encoded');
     tellSkipped(rendered.skipped, deps);
     const fileName = exportFileName(board.title, still.extension);
     if (!encodedAs(blob, still.mediaType)) {

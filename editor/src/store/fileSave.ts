@@ -2,6 +2,7 @@
 // native writer, in a browser (or when the native path fails) as a page download.
 
 import { invoke, isNative, saveDialog, type SaveDialogOptions } from '../bridge';
+import { markStep } from '../export/stepMarks';
 
 export interface FileSaveDeps {
   isNative: () => boolean;
@@ -41,12 +42,15 @@ export async function saveFile(blob: Blob, fileName: string, extension: string, 
   }
   try {
     const dataUrl = await readAsDataUrl(blob);
+    markStep('save-dialog-opened');
     const destinationPath = await deps.saveDialog({
       defaultPath: fileName,
       filters: [{ name: extension.toUpperCase(), extensions: [extension] }],
     });
+    markStep('save-dialog-answered');
     if (destinationPath === null) return false;
     await deps.invoke('write_export_file', { destinationPath, dataUrl });
+    markStep('file-written');
     return true;
   } catch (error) {
     console.error('Native export failed, falling back to browser download:', error);
