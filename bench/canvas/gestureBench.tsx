@@ -120,13 +120,9 @@ window.gestureBench = {
   ready: true,
   measure: (scenario, frames) => scenarios[scenario](frames),
   fit(all) {
-    const state = store.getState();
-    state.resetView();
-    if (!all) {
-      while (store.getState().zoom < 0.999) store.getState().zoomBy(-1, innerWidth / 2, innerHeight / 2, true);
-      const { panX, panY, zoom } = store.getState();
-      store.getState().panBy(-(0 * zoom + panX) + 40, -(0 * zoom + panY) + 40);
-    }
+    store.getState().resetView();
+    // Exactly 100 %, the board's top-left corner near the window's: the zoom steps pass 100 % by.
+    if (!all) store.setState({ zoom: 1, targetZoom: 1, panX: 40, panY: 40, targetPanX: 40, targetPanY: 40 });
   },
   zoom: () => store.getState().zoom,
 };

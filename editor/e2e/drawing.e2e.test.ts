@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Connection, Item } from '../src/document/types';
+import { decodePicture, pixelAt } from './exportDecoding';
 import { countSaves, drag } from './gestureSupport';
 import { openEditor, useBrowser, type EditorPage } from './harness';
 
@@ -39,6 +40,43 @@ describe('freehand drawing', () => {
     await page.mouse.click(400, 300);
     // A click is a dot: radius lw / 2 = 5.
     expect(await items()).toMatchObject([{ kind: 'stroke', x: 395, y: 295, w: 10, h: 10, fill: '#b289ef' }]);
+  });
+
+  it.each(['pen', 'fountain'])('previews a %s stroke where it is drawn, across the preview tiles, before the release', async (pen) => {
+    editor = await openEditor();
+    const { page } = editor;
+    await editor.store((s, type) => {
+      s.setTool('draw');
+      s.setPenType(type);
+    }, pen);
+    await page.mouse.move(150, 300);
+    await page.mouse.down();
+    await page.mouse.move(650, 300, { steps: 50 });
+    await page.mouse.move(650, 420, { steps: 12 });
+    await page.waitForTimeout(100);
+    const shot = await decodePicture(page, await page.screenshot(), 'image/png');
+    await page.mouse.up();
+    // The brush colour (178, 137, 239) along the path, on both sides of the 256 px tile edges and at
+    // the pointer; the dark canvas beside it.
+    const inked = (x: number, y: number) => pixelAt(shot, x, y)[2] > 180;
+    for (const [x, y] of [
+      [160, 300],
+      [255, 300],
+      [257, 300],
+      [511, 300],
+      [513, 300],
+      [640, 300],
+      [650, 360],
+      [650, 417],
+    ]) {
+      expect(inked(x, y), `${x}, ${y}`).toBe(true);
+    }
+    for (const [x, y] of [
+      [400, 330],
+      [620, 400],
+      [700, 300],
+    ])
+      expect(inked(x, y), `${x}, ${y}`).toBe(false);
   });
 
   it('lets a Space drag through to pan the canvas', async () => {

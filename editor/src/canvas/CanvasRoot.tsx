@@ -4,6 +4,7 @@
 
 import { useLayoutEffect, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { editorStore } from './canvasStore';
+import { bindDragGroups } from './gestures/dragGroup';
 import { ItemsLayer } from './items/ItemsLayer';
 import { installItemShadows } from './items/shadowSprites';
 import { VirtualMountContext } from './items/mountContext';
@@ -57,6 +58,7 @@ export function CanvasRoot(props: CanvasRootProps) {
       bindWorldTransform(worldRef.current!, editorStore, () => mount.getSnapshot().size > 0),
       bindDotGrid(gridRef.current!, editorStore, () => movesAsTexture(worldRef.current!, mount.getSnapshot().size > 0)),
       mount.bind(itemsRef.current!),
+      bindDragGroups(itemsRef.current!, editorStore, mount),
       bindToolClass(rootRef.current!),
       bindViewportInput(rootRef.current!),
       startEasingLoop(editorStore),

@@ -6,13 +6,22 @@
 import { useContext, useMemo, useSyncExternalStore } from 'react';
 import { useShallow } from 'zustand/react/shallow';
 import { findItem } from '../../store/itemIndex';
+import type { Connection } from '../../document/types';
 import { useEditor } from '../canvasStore';
 import { connectionsNear, drawableConnections } from '../connectionVisibility';
+import { placedItem, useLivePositions, type LivePositions } from '../gestures/liveMove';
 import { VirtualMountContext } from '../items/mountContext';
 import { ConnectionMarkers } from './ConnectionMarkers';
 import { ConnectionPreview } from './ConnectionPreview';
 import { ConnectionView } from './ConnectionView';
 import './connections.css';
+
+/** `near` and, after it, the drawable connections that touch a moved item. */
+function withMoved(near: readonly Connection[], drawable: readonly Connection[], live: LivePositions): readonly Connection[] {
+  const listed = new Set(near);
+  const added = drawable.filter((connection) => !listed.has(connection) && (live.has(connection.fromId) || live.has(connection.toId)));
+  return added.length === 0 ? near : [...near, ...added];
+}
 
 const subscribeNowhere = () => () => {};
 const everywhere = () => null;
@@ -36,17 +45,21 @@ export function ConnectionLayer() {
     [items, drawable, reach, selectedConnectionId],
   );
 
+  // A running move draws the connections of the moved items where they are shown, wherever that is.
+  const live = useLivePositions();
+  const shown = useMemo(() => (live ? withMoved(near, drawable, live) : near), [near, drawable, live]);
+
   if (connections.length === 0 && !activeConnecting) return null;
 
   return (
     <svg className="connection-layer__drawing" width={1} height={1} overflow="visible">
       <ConnectionMarkers />
-      {near.map((connection) => (
+      {shown.map((connection) => (
         <ConnectionView
           key={connection.id}
           connection={connection}
-          from={findItem(items, connection.fromId)!}
-          to={findItem(items, connection.toId)!}
+          from={placedItem(findItem(items, connection.fromId)!, live)}
+          to={placedItem(findItem(items, connection.toId)!, live)}
           selected={connection.id === selectedConnectionId}
         />
       ))}

@@ -46,7 +46,7 @@ export function DrawingOverlay() {
   const { tool, drawShape, brushColor, shapeFilled } = useEditor(
     useShallow((state) => ({ tool: state.tool, drawShape: state.drawShape, brushColor: state.brushColor, shapeFilled: state.shapeFilled })),
   );
-  const doneRef = useRef<HTMLCanvasElement>(null);
+  const doneRef = useRef<HTMLDivElement>(null);
   const tailRef = useRef<HTMLCanvasElement>(null);
   const [strokeOpacity, setStrokeOpacity] = useState<number | null>(null);
   const [shapeDraft, setShapeDraft] = useState<ShapeDraft | null>(null);
@@ -71,6 +71,7 @@ export function DrawingOverlay() {
         onStep: () => preview.update(samples),
         onEnd() {
           window.removeEventListener('mousemove', onMove);
+          preview.clear();
           setStrokeOpacity(null);
           const view = editorStore.getState();
           view.addItem(strokeItem(samples, brush, view));
@@ -112,8 +113,8 @@ export function DrawingOverlay() {
   return (
     <>
       <div className={`drawing-overlay is-${drawShape === 'pen' ? 'pen' : 'shape'}`} data-testid="drawing-overlay" onMouseDown={onMouseDown}>
-        <canvas ref={doneRef} className="drawing-overlay__layer" style={{ opacity: strokeOpacity ?? 0 }} />
-        <canvas ref={tailRef} className="drawing-overlay__layer" style={{ opacity: strokeOpacity ?? 0 }} />
+        <div ref={doneRef} className="drawing-overlay__layer" style={{ opacity: strokeOpacity ?? 0 }} />
+        <canvas ref={tailRef} className="drawing-overlay__tail" style={{ opacity: strokeOpacity ?? 0 }} />
         {shapeDraft && <ShapePreview draft={shapeDraft} colour={brushColor} filled={shapeFilled} />}
       </div>
       <DrawingToolbar />

@@ -3,12 +3,14 @@
 // Its sizes are written in screen pixels times the inverse zoom, a style variable bound here by
 // direct writes, so zooming keeps them constant on screen without re-rendering anything.
 
-import { useLayoutEffect, useRef, type CSSProperties, type MouseEvent } from 'react';
+import { useLayoutEffect, useMemo, useRef, type CSSProperties, type MouseEvent } from 'react';
 import { useShallow } from 'zustand/react/shallow';
 import { centre, type Box } from '../../document/itemBounds';
 import { isEditingItem } from '../../store/itemsSlice';
 import { editorStore, useEditor } from '../canvasStore';
+import { placedItem } from '../gestures/liveMove';
 import { ArrowEditor } from './ArrowEditor';
+import { useFollowMove } from './followMove';
 import { useFrozenOverlayBox } from './liveTransform';
 import { leaveFocusedText } from './itemPress';
 import { commonRotation, frameRadius, isLineLike, movingSet, selectionBox, selectionLabel, visibleSelection } from './selectionGeometry';
@@ -51,7 +53,9 @@ export function SelectionOverlay() {
   const frozen = useFrozenOverlayBox();
   useLayoutEffect(() => bindInverseZoom(rootRef.current!), []);
 
-  const selection = tool === 'eraser' ? [] : visibleSelection(items, selectedIds);
+  const stored = useMemo(() => (tool === 'eraser' ? [] : visibleSelection(items, selectedIds)), [tool, items, selectedIds]);
+  const live = useFollowMove(rootRef, stored);
+  const selection = live ? stored.map((item) => placedItem(item, live)) : stored;
   const box = frozen ?? selectionBox(selection);
   if (!box) return <div ref={rootRef} className="selection-overlay" />;
 

@@ -4,14 +4,16 @@
 
 import { centre } from '../../document/itemBounds';
 import type { Item } from '../../document/types';
-import type { HistorySnapshot } from '../../store/types';
+import type { HistorySnapshot, PositionUpdate } from '../../store/types';
 import { editorStore } from '../canvasStore';
+import { formDragGroup, type DragGroup } from '../gestures/dragGroup';
 import { followPointer, type PointerStart } from '../gestures/followPointer';
+import { showGestureCursor } from '../gestures/gestureCursor';
+import { setLivePositions } from '../gestures/liveMove';
 import { freezeOverlayBox } from './liveTransform';
 import { commonRotation, selectionBox, visibleSelection } from './selectionGeometry';
 import { movedPositions, resizePatches, rotatePatches, rotationAngle, type Corner, type TransformStart } from './transformMath';
 
-const GRABBING_CLASS = 'korvo-grabbing';
 /** Screen travel, |dx| + |dy|, after which a press on an item is a move rather than a click. */
 const MOVE_THRESHOLD_PX = 3;
 
@@ -28,23 +30,52 @@ function finish(before: HistorySnapshot, started: boolean): void {
   if (started) editorStore.getState().commitHistory(before);
 }
 
-/** Drags `moving` (locked members stay) with the pointer, snapping absolute positions to the grid. */
+/**
+ * Drags `moving` (locked members stay) with the pointer, snapping absolute positions to the grid.
+ * Where every moved item has an element, the elements move as one group and the store takes the
+ * positions at the drop; otherwise (far out, or once the group has ended early) each frame writes them.
+ */
 export function startMove(start: PointerStart, moving: readonly Item[]): void {
   const state = editorStore.getState();
-  const starts = moving.filter((item) => !item.locked).map((item) => ({ id: item.id, x: item.x, y: item.y }));
+  const unlocked = moving.filter((item) => !item.locked);
+  const starts = unlocked.map((item) => ({ id: item.id, x: item.x, y: item.y }));
   if (starts.length === 0) return;
   const before = snapshot();
   const zoom = gestureZoom(state.zoom);
   let moved = false;
+  let group: DragGroup | null = null;
+  /** The positions shown, when the store does not hold them yet. */
+  let unstored: PositionUpdate[] | null = null;
+  const store = (positions: PositionUpdate[]) => {
+    unstored = null;
+    editorStore.getState().setItemsPositions(positions);
+  };
+  let hideCursor = () => {};
+  const endGroup = () => {
+    group = null;
+    setLivePositions(null);
+  };
   followPointer(start, {
-    bodyClass: GRABBING_CLASS,
     onStep({ dx, dy }) {
-      moved ||= Math.abs(dx) + Math.abs(dy) > MOVE_THRESHOLD_PX;
-      if (!moved) return;
-      const store = editorStore.getState();
-      store.setItemsPositions(movedPositions(starts, dx / zoom, dy / zoom, store.gridSnap));
+      if (!moved) {
+        moved = Math.abs(dx) + Math.abs(dy) > MOVE_THRESHOLD_PX;
+        if (!moved) return;
+        hideCursor = showGestureCursor('grabbing');
+        group = formDragGroup(unlocked, endGroup);
+      }
+      const positions = movedPositions(starts, dx / zoom, dy / zoom, editorStore.getState().gridSnap);
+      if (!group) return store(positions);
+      group.place(positions);
+      unstored = positions;
+      setLivePositions(new Map(positions.map(({ id, x, y }) => [id, { x, y }])));
     },
-    onEnd: () => finish(before, moved),
+    onEnd() {
+      hideCursor();
+      group?.dissolve();
+      endGroup();
+      if (unstored) store(unstored);
+      finish(before, moved);
+    },
   });
 }
 

@@ -1,0 +1,168 @@
+// Moves the elements of a drag as one. While the pointer drags them, the moved items' elements near
+// the window sit in one group element whose transform is the drag offset and which the engine
+// composites on its own, so a drag frame costs about what a pan frame does: no item is drawn, laid
+// out or styled again, and the store, its index and the mount plan hear of the move only at the
+// drop. Elements far from the window are not touched until they come near it, and those coming near
+// join the group a slice per frame, so neither a large selection nor the start costs a long frame.
+// The group is drawn above the other items while it lasts; the elements go back to their own places
+// in the stored order when it ends.
+//
+// The item elements belong to React. It never touches them while the group lasts, because nothing
+// renders a different list of items then; anything that would (an edit of the items, a change of
+// what is mounted) first ends the group, and the drag goes on by writing the store.
+
+import type { Rect } from '../../document/itemBounds';
+import type { Item } from '../../document/types';
+import type { PositionUpdate } from '../../store/types';
+import type { StoreLike } from '../canvasStore';
+import { windowArea } from '../items/mountPlan';
+import { itemReach } from '../items/spatialIndex';
+import { viewOf } from '../items/virtualMount';
+
+/** Elements taken into the group per frame; each costs a style and layout pass of its own. */
+const JOIN_SLICE = 40;
+/** Elements this far outside the window (a share of its larger side) are kept right too. */
+const NEAR_SHARE = 0.25;
+
+export interface DragGroup {
+  /** Shows the items at `positions`, given in the order of the items the group was formed for. */
+  place(positions: readonly PositionUpdate[]): void;
+  /** Puts the elements back in their places, at the positions last placed. */
+  dissolve(): void;
+}
+
+interface Host {
+  container: HTMLElement;
+  store: StoreLike;
+  /** Calls the listener before anything renders a different list of item elements. */
+  watchList(listener: () => void): () => void;
+}
+
+let host: Host | null = null;
+let active: DragGroup | null = null;
+
+/**
+ * Lets drags group the item elements of `container`, whose list follows the store's items and
+ * `mount`'s snapshot.
+ */
+export function bindDragGroups(container: HTMLElement, store: StoreLike, mount: { subscribe(listener: () => void): () => void }): () => void {
+  const watchList = (listener: () => void) => {
+    const unsubscribe = [mount.subscribe(listener), store.subscribe((state, previous) => state.items !== previous.items && listener())];
+    return () => unsubscribe.forEach((stop) => stop());
+  };
+  const bound: Host = { container, store, watchList };
+  host = bound;
+  return () => {
+    active?.dissolve();
+    if (host === bound) host = null;
+  };
+}
+
+const px = (value: number) => `${value}px`;
+/** Whether `reach` moved by (dx, dy) meets `area`; an unknown reach may meet anything. */
+const meets = (reach: Rect | null, dx: number, dy: number, area: Rect) =>
+  reach === null ||
+  (reach.right + dx >= area.left && reach.left + dx <= area.right && reach.bottom + dy >= area.top && reach.top + dy <= area.bottom);
+
+/**
+ * Prepares a group for moving `items` (at their stored positions), or returns null when some of them
+ * have no element (not mounted, or far out where the overview draws them). `onDissolved` hears when
+ * the group ended before the gesture asked.
+ */
+export function formDragGroup(items: readonly Item[], onDissolved: () => void): DragGroup | null {
+  if (!host || active || items.length === 0) return null;
+  const { container, store } = host;
+  const slot = new Map(items.map((item, k) => [item.id, k]));
+  const elements: HTMLElement[] = new Array(items.length);
+  let found = 0;
+  for (const child of container.children) {
+    const k = child instanceof HTMLElement && child.dataset.id !== undefined ? slot.get(child.dataset.id) : undefined;
+    if (k === undefined || elements[k]) continue;
+    elements[k] = child as HTMLElement;
+    found++;
+  }
+  if (found !== items.length) return null;
+
+  const order = [...container.childNodes];
+  const rank = new Map(order.map((node, i) => [node, i]));
+  const reaches = items.map(itemReach);
+  /** What each element's left and top now say. */
+  const written = items.map(({ x, y }) => ({ x, y }));
+  const joined = new Array<boolean>(items.length).fill(false);
+  const members = new Set<Node>();
+  /** Ranks of the joined elements, ascending like the group's children. */
+  const joinedRanks: number[] = [];
+  let placed: readonly PositionUpdate[] = items;
+  const element = document.createElement('div');
+  element.className = 'drag-group';
+  element.style.cssText = 'position:absolute;left:0;top:0;will-change:transform';
+  container.appendChild(element);
+
+  const write = (k: number, x: number, y: number) => {
+    if (x !== written[k].x) elements[k].style.left = px((written[k].x = x));
+    if (y !== written[k].y) elements[k].style.top = px((written[k].y = y));
+  };
+  // Among its own elements the group keeps the stored order.
+  const join = (k: number) => {
+    const own = rank.get(elements[k])!;
+    let at = joinedRanks.length;
+    while (at > 0 && joinedRanks[at - 1] > own) at--;
+    const next = at < joinedRanks.length ? order[joinedRanks[at]] : null;
+    element.insertBefore(elements[k], next);
+    joinedRanks.splice(at, 0, own);
+    joined[k] = true;
+    members.add(elements[k]);
+  };
+  let stopWatching = () => {};
+
+  const group: DragGroup = {
+    place(positions) {
+      placed = positions;
+      const state = store.getState();
+      const view = viewOf(state);
+      const area = windowArea(view, NEAR_SHARE * Math.max(view.width, view.height));
+      // The first item's displacement is the group's; elements off its grid phase make up the rest.
+      const dx = positions[0].x - items[0].x;
+      const dy = positions[0].y - items[0].y;
+      element.style.transform = `translate(${px(dx)}, ${px(dy)})`;
+      let slice = JOIN_SLICE;
+      for (let k = 0; k < items.length; k++) {
+        const { x, y } = positions[k];
+        if (joined[k]) {
+          write(k, x - dx, y - dy);
+          continue;
+        }
+        // An element that is not near the window where it is drawn nor where it goes needs nothing.
+        const item = items[k];
+        const drawnNear = meets(reaches[k], written[k].x - item.x, written[k].y - item.y, area);
+        if (!drawnNear && !meets(reaches[k], x - item.x, y - item.y, area)) continue;
+        if (slice > 0) {
+          slice--;
+          join(k);
+          write(k, x - dx, y - dy);
+        } else write(k, x, y);
+      }
+    },
+    dissolve() {
+      if (active !== group) return;
+      active = null;
+      stopWatching();
+      for (let k = 0; k < items.length; k++) write(k, placed[k].x, placed[k].y);
+      // Back to front, each element goes before the node that followed it.
+      let next: Node | null = null;
+      for (let i = order.length - 1; i >= 0; i--) {
+        const node = order[i];
+        if (members.has(node)) container.insertBefore(node, next);
+        if (members.has(node) || node.parentNode === container) next = node;
+      }
+      element.remove();
+    },
+  };
+  active = group;
+  stopWatching = host.watchList(() => {
+    if (active !== group) return;
+    group.dissolve();
+    onDissolved();
+  });
+  return group;
+}
