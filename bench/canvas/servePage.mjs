@@ -80,7 +80,7 @@ export async function servePage(html, { ports = [41400, 41499] } = {}) {
       if (browser) {
         const context = await browser.newContext({ viewport });
         page = pageInterface(context, await context.newPage());
-      } else page = await openWebKitPage(viewport);
+      } else page = await openWebKitPage(viewport, ports);
       if (query) await page.goto(`${url}?${new URLSearchParams(query)}`);
       return page;
     },

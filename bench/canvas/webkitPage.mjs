@@ -13,15 +13,20 @@ const { remote } = await import(pathToFileURL(require.resolve('webdriverio')).hr
 
 const miniBrowser = process.env.KORVO_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
-function freePort() {
-  return new Promise((done, fail) => {
-    const server = createServer();
-    server.once('error', fail);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => done(port));
+/** The first port of [first, last] that nothing listens on; without a range, one the system picks. */
+async function freePort([first, last] = [0, 0]) {
+  for (let port = first; port <= last; port++) {
+    const free = await new Promise((done) => {
+      const server = createServer();
+      server.once('error', () => done(false));
+      server.listen(port, '127.0.0.1', () => {
+        const { port: taken } = server.address();
+        server.close(() => done(taken));
+      });
     });
-  });
+    if (free) return free;
+  }
+  throw new Error(`No free port in ${first}–${last} for WebKitWebDriver`);
 }
 
 async function waitForDriver(port) {
@@ -36,9 +41,12 @@ async function waitForDriver(port) {
   throw new Error('WebKitWebDriver did not start');
 }
 
-/** Starts one WebKitGTK window of the given size; resolves to a page with goto/evaluate/waitForFunction. */
-export async function openWebKitPage({ width, height }) {
-  const port = await freePort();
+/**
+ * Starts one WebKitGTK window of the given size, its driver on a free port of `ports` ([first, last];
+ * any free port without it). Resolves to a page with goto/evaluate/waitForFunction.
+ */
+export async function openWebKitPage({ width, height }, ports) {
+  const port = await freePort(ports);
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
     stdio: 'ignore',
     env: { ...process.env, WEBKIT_DISABLE_DMABUF_RENDERER: '1', WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' },
