@@ -1,7 +1,7 @@
-// Agent figures in the real app (WebKitGTK): a batch of 1,000 add_node commands (time from the
-// POST until the board file holds them all, and the frames the window drew from the POST until the
-// file holds them and the canvas has mounted and drawn what they brought), and the screenshot of a
-// 2,000-item board (time to the PNG).
+// Agent figures in the real app (WebKitGTK): a batch of 1,000 add_node commands and then one of
+// 1,000 update_item commands on those nodes (time from the POST until the board file holds them all,
+// and the frames the window drew from the POST until the file holds them and the canvas has mounted
+// and drawn what they brought), and the screenshot of a 2,000-item board (time to the PNG).
 //   tests/e2e/run-isolated node bench/agents/run.mjs [runs]
 import { writeFileSync, mkdirSync } from 'node:fs';
 import { dirname } from 'node:path';
@@ -17,10 +17,7 @@ const summary = (values) => {
 };
 const ms = (value) => `${value.toFixed(1)} ms`;
 
-async function boardItemCount() {
-  const board = await (await fetch(`${companion}/api/board`)).json();
-  return board.items.length;
-}
+const boardItems = async () => (await (await fetch(`${companion}/api/board`)).json()).items;
 
 async function post(payload) {
   const response = await fetch(`${companion}/api/agent/command`, {
@@ -54,31 +51,39 @@ const stopFrames = (browser) =>
 /** Whether the canvas has nothing left to mount or draw. */
 const canvasSettled = (browser) => browser.execute(() => !document.querySelector('[data-mounting], [data-drawing]'));
 
-async function batchFigure(browser) {
-  const times = [];
-  const settleTimes = [];
-  const frames = [];
+/**
+ * Sends `commands` and measures the time until the board file satisfies `done` and until the
+ * canvas has settled, and the frames drawn from 200 ms before the POST until both.
+ */
+async function measureBatch(browser, commands, done, figure) {
+  await startFrames(browser);
+  await delay(200);
+  const started = performance.now();
+  await post({ commands });
+  while (!done(await boardItems())) await delay(10);
+  figure.times.push(performance.now() - started);
+  while (!(await canvasSettled(browser))) await delay(30);
+  figure.settleTimes.push(performance.now() - started);
+  figure.frames.push(...(await stopFrames(browser)));
+}
+
+const newFigure = () => ({ times: [], settleTimes: [], frames: [] });
+const summaries = (figure) => ({ times: summary(figure.times), settleTimes: summary(figure.settleTimes), frames: summary(figure.frames) });
+
+/** 1,000 add_node commands on an empty board, then 1,000 update_item commands on what they added. */
+async function batchFigures(browser) {
+  const adding = newFigure();
+  const updating = newFigure();
   for (let run = 0; run < runs; run += 1) {
     await post({ action: 'clear_board' });
-    while ((await boardItemCount()) !== 0) await delay(50);
-    const commands = Array.from({ length: 1000 }, (_, i) => ({
-      action: 'add_node',
-      id: `n${run}-${i}`,
-      title: `Node ${i}`,
-      x: (i % 40) * 260,
-      y: Math.floor(i / 40) * 240,
-    }));
-    await startFrames(browser);
-    await delay(200);
-    const started = performance.now();
-    await post({ commands });
-    while ((await boardItemCount()) < 1000) await delay(10);
-    times.push(performance.now() - started);
-    while (!(await canvasSettled(browser))) await delay(30);
-    settleTimes.push(performance.now() - started);
-    frames.push(...(await stopFrames(browser)));
+    while ((await boardItems()).length !== 0) await delay(50);
+    const ids = Array.from({ length: 1000 }, (_, i) => `n${run}-${i}`);
+    const nodes = ids.map((id, i) => ({ action: 'add_node', id, title: `Node ${i}`, x: (i % 40) * 260, y: Math.floor(i / 40) * 240 }));
+    await measureBatch(browser, nodes, (items) => items.length >= 1000, adding);
+    const updates = ids.map((id, i) => ({ action: 'update_item', id, patch: { title: `Renamed ${i}`, x: (i % 40) * 260 + 20 } }));
+    await measureBatch(browser, updates, (items) => items.every((item) => item.title.startsWith('Renamed')), updating);
   }
-  return { times: summary(times), settleTimes: summary(settleTimes), frames: summary(frames) };
+  return { adding: summaries(adding), updating: summaries(updating) };
 }
 
 async function screenshotFigure() {
@@ -123,10 +128,12 @@ try {
   });
   const shot = await screenshotFigure();
   console.log(`screenshot of 2,000 items: median ${ms(shot.times.median)}, p95 ${ms(shot.times.p95)}, longest ${ms(shot.times.max)} (${shot.bytes} bytes)`);
-  const batch = await batchFigure(app.browser);
-  console.log(`1,000 add_node to board file: median ${ms(batch.times.median)}, p95 ${ms(batch.times.p95)}, longest ${ms(batch.times.max)}`);
-  console.log(`until the canvas has mounted and drawn them: median ${ms(batch.settleTimes.median)}, p95 ${ms(batch.settleTimes.p95)}, longest ${ms(batch.settleTimes.max)}`);
-  console.log(`frames meanwhile: median ${ms(batch.frames.median)}, p95 ${ms(batch.frames.p95)}, longest ${ms(batch.frames.max)}`);
+  const batches = await batchFigures(app.browser);
+  for (const [what, figure] of [['add_node', batches.adding], ['update_item', batches.updating]]) {
+    console.log(`1,000 ${what} to board file: median ${ms(figure.times.median)}, p95 ${ms(figure.times.p95)}, longest ${ms(figure.times.max)}`);
+    console.log(`  until the canvas has mounted and drawn them: median ${ms(figure.settleTimes.median)}, p95 ${ms(figure.settleTimes.p95)}, longest ${ms(figure.settleTimes.max)}`);
+    console.log(`  frames meanwhile: median ${ms(figure.frames.median)}, p95 ${ms(figure.frames.p95)}, longest ${ms(figure.frames.max)}`);
+  }
 } finally {
   await app.stop();
   profile.remove();

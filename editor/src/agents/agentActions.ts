@@ -5,7 +5,7 @@
 import { isRecord } from '../document/boards';
 import { newArtboardId, newItemId } from '../document/ids';
 import { ACCENT_COLOR, type Item, type Point } from '../document/types';
-import type { Addition } from '../store/types';
+import type { Addition, ItemPatch } from '../store/types';
 import type { AgentEnv } from './agentEnv';
 import { explicitPosition, optionalSize, optionalText, side, size, text, type AgentCommand } from './commandFields';
 import { buildMindMap, type MindMapDescription } from '../mindmap/mindMapTree';
@@ -143,11 +143,11 @@ function connect(command: AgentCommand): Addition[] {
   return [{ connection }];
 }
 
-function updateItem(command: AgentCommand, env: AgentEnv): void {
+function updateItem(command: AgentCommand): ItemPatch[] {
   const id = optionalText(command, 'id');
-  if (id === undefined || !isRecord(command.patch)) return;
+  if (id === undefined || !isRecord(command.patch)) return [];
   const patch = Object.fromEntries(Object.entries(command.patch).filter(([key]) => !FIXED_FIELDS.includes(key)));
-  env.store.getState().updateItemStyle(id, patch as Partial<Item>);
+  return [{ id, patch: patch as Partial<Item> }];
 }
 
 function deleteItem(command: AgentCommand, env: AgentEnv): void {
@@ -183,7 +183,6 @@ const ADDING_ACTIONS: Record<string, ActionAdditions> = {
 
 const OTHER_ACTIONS: Record<string, ActionRun> = {
   add_image: addImage,
-  update_item: updateItem,
   delete_item: deleteItem,
   create_mindmap: createMindMap,
   auto_layout: (_, env) => env.runAction('mindmap.autoLayout'),
@@ -203,9 +202,19 @@ export function agentAdditions(command: AgentCommand, env: AgentEnv): Addition[]
   return entry(ADDING_ACTIONS, command.action)?.(command, env) ?? null;
 }
 
+/**
+ * What a patching command lays over items, to be handed to `applyItemPatches`; null for every
+ * other command.
+ */
+export function agentItemPatches(command: AgentCommand): ItemPatch[] | null {
+  return command.action === 'update_item' ? updateItem(command) : null;
+}
+
 /** Runs one command; unknown actions do nothing. A promise when the action waits (for an image). */
 export function runAgentCommand(command: AgentCommand, env: AgentEnv): void | Promise<void> {
   const additions = agentAdditions(command, env);
   if (additions) return env.store.getState().applyAdditions(additions);
+  const patches = agentItemPatches(command);
+  if (patches) return env.store.getState().applyItemPatches(patches);
   return entry(OTHER_ACTIONS, command.action)?.(command, env);
 }

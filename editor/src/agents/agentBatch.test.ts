@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { Item } from '../document/types';
 import { link, node, testStore } from '../store/testSupport';
-import type { Addition, EditorStore } from '../store/types';
+import type { Addition, EditorStore, ItemPatch } from '../store/types';
 import { agentEnv } from './agentTestSupport';
 import { runAgentBatch } from './runBatch';
 
@@ -46,6 +46,55 @@ describe('adding a run of items and connections in one change', () => {
     expect(store.getState().connections).toEqual([]);
     store.getState().undo();
     expect(ids()).toEqual(['old']);
+  });
+});
+
+describe('patching a run of items in one change', () => {
+  const board = [node('a'), node('b'), node('c')];
+
+  it.each<[string, Item[], ItemPatch[]]>([
+    [
+      'patches of different items',
+      board,
+      [
+        { id: 'a', patch: { title: 'A' } },
+        { id: 'c', patch: { x: 40, color: '#123456' } },
+      ],
+    ],
+    [
+      'one item patched twice, and an unknown id',
+      board,
+      [
+        { id: 'b', patch: { title: 'B' } },
+        { id: 'gone', patch: { title: '?' } },
+        { id: 'b', patch: { x: 9 } },
+      ],
+    ],
+    ['more steps than the history keeps', board, Array.from({ length: 25 }, (_, i) => ({ id: 'abc'[i % 3], patch: { x: i } }))],
+    [
+      'a damaged board repeating an id',
+      [node('a'), node('b'), node('a')],
+      [
+        { id: 'a', patch: { title: 'both' } },
+        { id: 'b', patch: { y: 5 } },
+      ],
+    ],
+  ])('ends as one updateItemStyle per patch would: %s', (_, items, patches) => {
+    const oneByOne = testStore(items);
+    for (const { id, patch } of patches) oneByOne.getState().updateItemStyle(id, patch);
+    const atOnce = testStore(items);
+    const listener = vi.fn();
+    atOnce.subscribe(listener);
+    atOnce.getState().applyItemPatches(patches);
+    expect(content(atOnce.getState())).toEqual(content(oneByOne.getState()));
+    expect(listener.mock.calls.filter(([state, previous]) => state.items !== previous.items)).toHaveLength(1);
+  });
+
+  it('changes nothing, history included, when no patch finds its item', () => {
+    const store = testStore(board);
+    const before = store.getState();
+    store.getState().applyItemPatches([{ id: 'gone', patch: { title: '?' } }]);
+    expect(store.getState()).toBe(before);
   });
 });
 

@@ -1,5 +1,6 @@
-// The store's side of agent batches: adding a run of items and connections in one change, and
-// folding the undo steps of a batch into one, so that one undo takes the whole batch back.
+// The store's side of agent batches: adding a run of items and connections, or patching a run of
+// items, in one change, and folding the undo steps of a batch into one, so that one undo takes the
+// whole batch back.
 
 import type { Connection, Item } from '../document/types';
 import { joinsSamePair } from '../store/connectionsSlice';
@@ -55,4 +56,43 @@ export const agentBatchSlice: Slice<AgentBatchOperations> = ({ get, change, forg
     forgetGesture();
     change({ items, connections, selectedIds, selectedConnectionId, ...history }, 'save');
   },
+
+  applyItemPatches(patches) {
+    const state = get();
+    const positions = positionsById(state.items);
+    const items = [...state.items];
+    // What each step replaced: the content before a step is the final list with the later steps undone.
+    const steps: { position: number; before: Item }[][] = [];
+    for (const { id, patch } of patches) {
+      const found = positions.get(id);
+      if (!found) continue;
+      steps.push(found.map((position) => ({ position, before: items[position] })));
+      for (const position of found) items[position] = { ...items[position], ...patch };
+    }
+    if (steps.length === 0) return;
+    // Only the newest steps fit in the history, so only their lists are built.
+    const kept = steps.slice(-HISTORY_LIMIT);
+    const befores: Item[][] = [];
+    let undone = items;
+    for (const step of kept.reverse()) {
+      undone = [...undone];
+      for (const { position, before } of step) undone[position] = before;
+      befores.unshift(undone);
+    }
+    if (kept.length === steps.length) befores[0] = state.items;
+    const history = befores.reduce<HistoryFields>((recorded, before) => pushUndo(recorded, { items: before, connections: state.connections }), state);
+    forgetGesture();
+    change({ items, ...history }, 'save');
+  },
 });
+
+/** Every position of each id (a damaged board may repeat one; an update then reaches every copy). */
+function positionsById(items: readonly Item[]): Map<string, number[]> {
+  const positions = new Map<string, number[]>();
+  items.forEach((item, position) => {
+    const known = positions.get(item.id);
+    if (known) known.push(position);
+    else positions.set(item.id, [position]);
+  });
+  return positions;
+}

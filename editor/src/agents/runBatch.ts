@@ -3,8 +3,8 @@
 
 import { isRecord } from '../document/boards';
 import type { AgentEnv } from './agentEnv';
-import type { Addition } from '../store/types';
-import { agentAdditions, runAgentCommand } from './agentActions';
+import type { Addition, ItemPatch } from '../store/types';
+import { agentAdditions, agentItemPatches, runAgentCommand } from './agentActions';
 import { isAgentCommand, type AgentCommand } from './commandFields';
 
 /** The commands of a request: its `commands` array, else the request itself as the only command. */
@@ -32,10 +32,10 @@ function runSafely(command: AgentCommand, env: AgentEnv): Promise<void> | undefi
   }
 }
 
-/** What an adding command adds; [] when building it failed, null for other commands. */
-function additionsSafely(command: AgentCommand, env: AgentEnv): Addition[] | null {
+/** What `build` makes of a command (null: not its kind of command); [] when building it failed. */
+function builtSafely<T>(build: (command: AgentCommand, env: AgentEnv) => T[] | null, command: AgentCommand, env: AgentEnv): T[] | null {
   try {
-    return agentAdditions(command, env);
+    return build(command, env);
   } catch (error) {
     logFailure(command, error);
     return [];
@@ -44,35 +44,42 @@ function additionsSafely(command: AgentCommand, env: AgentEnv): Addition[] | nul
 
 /**
  * Runs commands from `start` with the store's listeners held, so the editor reacts once to the
- * whole stretch instead of once per command; a run of adding commands reaches the store as one
- * change. The stretch ends at a command that waits (its promise is returned) or at the end of the
- * list. It never pauses otherwise: another request may start at any pause, and a request sent
- * after this one (a layout after a batch) must find the whole batch applied.
+ * whole stretch instead of once per command; a run of adding commands, or of patching ones, reaches
+ * the store as one change. The stretch ends at a command that waits (its promise is returned) or at
+ * the end of the list. It never pauses otherwise: another request may start at any pause, and a
+ * request sent after this one (a layout after a batch) must find the whole batch applied.
  */
 function runStretch(commands: unknown[], start: number, env: AgentEnv): { next: number; pending?: Promise<void> } {
   const additions: Addition[] = [];
-  // Later commands may refer to what earlier ones added, so a run of additions is applied before
-  // any other command.
-  const applyAdditions = () => {
+  const patches: ItemPatch[] = [];
+  // Later commands may refer to what earlier ones did, so a run is applied before any command
+  // of another kind; at most one of the two runs is ever waiting.
+  const applyRun = () => {
     if (additions.length > 0) env.store.getState().applyAdditions(additions.splice(0));
+    if (patches.length > 0) env.store.getState().applyItemPatches(patches.splice(0));
   };
   return env.store.holdNotifications(() => {
     try {
       for (let index = start; index < commands.length; index += 1) {
         const command = commands[index];
         if (!isAgentCommand(command)) continue;
-        const added = additionsSafely(command, env);
+        const added = builtSafely(agentAdditions, command, env);
+        const patched = added ? null : builtSafely(agentItemPatches, command, env);
         if (added) {
+          if (patches.length > 0) applyRun();
           additions.push(...added);
+        } else if (patched) {
+          if (additions.length > 0) applyRun();
+          patches.push(...patched);
         } else {
-          applyAdditions();
+          applyRun();
           const pending = runSafely(command, env);
           if (pending) return { next: index + 1, pending };
         }
       }
       return { next: commands.length };
     } finally {
-      applyAdditions();
+      applyRun();
     }
   });
 }
@@ -89,6 +96,4 @@ export async function runAgentBatch(payload: unknown, env: AgentEnv): Promise<vo
   if (mark) env.store.getState().foldHistorySince(mark);
   const message = batchMessage(commands.length);
   if (message) env.notify(message);
-  performance.mark('batch-start');
-  performance.mark('batch-end');
 }

@@ -163,6 +163,12 @@ export interface HistoryMark extends HistorySnapshot {
 /** An item, or a connection, that an agent batch adds. */
 export type Addition = { item: Item } | { connection: Connection };
 
+/** Fields an agent batch lays over the item with this id. */
+export interface ItemPatch {
+  id: string;
+  patch: Partial<Item>;
+}
+
 export interface AgentBatchOperations {
   markHistory(): HistoryMark;
   /** Replaces the steps recorded since `mark` with one step back to the content at the mark. */
@@ -172,6 +178,11 @@ export interface AgentBatchOperations {
    * `addConnection`: the same selection, one history step each, refused duplicate joins.
    */
   applyAdditions(additions: readonly Addition[]): void;
+  /**
+   * Lays each patch over its item in order, in one change, as if each went through
+   * `updateItemStyle`: one history step for each patch whose item exists.
+   */
+  applyItemPatches(patches: readonly ItemPatch[]): void;
 }
 
 export interface MindMapOperations {
