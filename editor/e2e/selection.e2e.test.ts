@@ -53,59 +53,71 @@ describe('moving', () => {
     expect(await positions()).toEqual({ a: [0, 288], b: [240, 288], lock: [480, 240] });
   });
 
-  it('shows the moved items, their frame and their connection where the pointer puts them, and keeps the stored order', async () => {
-    const link: Connection = { id: 'c', fromId: 'a', toId: 'd', fromSide: 'auto', toSide: 'auto', color: '#b289ef' };
-    // b lies off the grid, so it snaps by another amount than a; c lies between them in the stored order.
-    editor = await openEditor({
-      items: [sticky('a', 0, 240), sticky('c', 60, 280), sticky('b', 250, 240), sticky('d', 720, 240)],
-      connections: [link],
-    });
-    const { page } = editor;
-    const { zoom, panX, panY } = await editor.store((s) => ({ zoom: s.zoom, panX: s.panX, panY: s.panY }));
-    const onScreen = ([x, y]: number[]) => [x * zoom + panX, y * zoom + panY];
-    const shown = () =>
-      page.evaluate(() => {
-        const corner = (selector: string) => {
-          const rect = document.querySelector(selector)!.getBoundingClientRect();
-          return [rect.left, rect.top];
-        };
-        return {
-          a: corner('[data-id="a"]'),
-          b: corner('[data-id="b"]'),
-          c: corner('[data-id="c"]'),
-          frame: corner('[data-testid="selection-frame"]'),
-          line: document.querySelector('[data-connection-id="c"] .connection__line')!.getAttribute('d'),
-        };
+  // Off the grid, b snaps by another amount than a, and the frame changes its size on the way.
+  it.each([
+    [240, 336],
+    [250, 360],
+  ])(
+    'shows the items moved from x 0 and %i, their frame and their connection where the pointer puts them, in the stored order',
+    async (bx, bMovedX) => {
+      const link: Connection = { id: 'c', fromId: 'a', toId: 'd', fromSide: 'auto', toSide: 'auto', color: '#b289ef' };
+      // c lies between the moved items in the stored order.
+      editor = await openEditor({
+        items: [sticky('a', 0, 240), sticky('c', 60, 280), sticky('b', bx, 240), sticky('d', 720, 240)],
+        connections: [link],
       });
-    const order = () =>
-      page.evaluate(() => [...document.querySelectorAll<HTMLElement>('#elements-container > [data-id]')].map((element) => element.dataset.id));
-    const expectShown = (actual: Awaited<ReturnType<typeof shown>>) => {
-      for (const [id, at] of [
-        ['a', [96, 288]],
-        ['b', [360, 288]],
-        ['c', [60, 280]],
-        ['frame', [96, 288]],
-      ] as const) {
-        const [x, y] = onScreen([...at]);
-        expect(actual[id][0], id).toBeCloseTo(x, 0);
-        expect(actual[id][1], id).toBeCloseTo(y, 0);
-      }
-      // From the middle of a's new right edge.
-      expect(actual.line).toMatch(/^M 196 338 /);
-    };
-    await editor.store((s) => s.select(['a', 'b']));
-    const [x, y] = onScreen([20, 250]);
-    await page.mouse.move(x, y);
-    await page.mouse.down();
-    await page.mouse.move(x + 100 * zoom, y + 50 * zoom, { steps: 5 });
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-    expectShown(await shown());
-    await page.mouse.up();
-    expect(await positions()).toMatchObject({ a: [96, 288], b: [360, 288], c: [60, 280], d: [720, 240] });
-    expectShown(await shown());
-    expect(await order()).toEqual(['a', 'c', 'b', 'd']);
-    expect(await editor.store((s) => s.past.length)).toBe(1);
-  });
+      const { page } = editor;
+      const { zoom, panX, panY } = await editor.store((s) => ({ zoom: s.zoom, panX: s.panX, panY: s.panY }));
+      const onScreen = ([x, y]: number[]) => [x * zoom + panX, y * zoom + panY];
+      const shown = () =>
+        page.evaluate(() => {
+          const corner = (selector: string) => {
+            const rect = document.querySelector(selector)!.getBoundingClientRect();
+            return [rect.left, rect.top];
+          };
+          return {
+            a: corner('[data-id="a"]'),
+            b: corner('[data-id="b"]'),
+            c: corner('[data-id="c"]'),
+            frame: corner('[data-testid="selection-frame"]'),
+            frameEnd: (() => {
+              const rect = document.querySelector('[data-testid="selection-frame"]')!.getBoundingClientRect();
+              return [rect.right, rect.bottom];
+            })(),
+            line: document.querySelector('[data-connection-id="c"] .connection__line')!.getAttribute('d'),
+          };
+        });
+      const order = () =>
+        page.evaluate(() => [...document.querySelectorAll<HTMLElement>('#elements-container > [data-id]')].map((element) => element.dataset.id));
+      const expectShown = (actual: Awaited<ReturnType<typeof shown>>) => {
+        for (const [id, at] of [
+          ['a', [96, 288]],
+          ['b', [bMovedX, 288]],
+          ['c', [60, 280]],
+          ['frame', [96, 288]],
+          ['frameEnd', [bMovedX + 100, 388]],
+        ] as const) {
+          const [x, y] = onScreen([...at]);
+          expect(actual[id][0], id).toBeCloseTo(x, 0);
+          expect(actual[id][1], id).toBeCloseTo(y, 0);
+        }
+        // From the middle of a's new right edge.
+        expect(actual.line).toMatch(/^M 196 338 /);
+      };
+      await editor.store((s) => s.select(['a', 'b']));
+      const [x, y] = onScreen([20, 250]);
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.mouse.move(x + 100 * zoom, y + 50 * zoom, { steps: 5 });
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      expectShown(await shown());
+      await page.mouse.up();
+      expect(await positions()).toMatchObject({ a: [96, 288], b: [bMovedX, 288], c: [60, 280], d: [720, 240] });
+      expectShown(await shown());
+      expect(await order()).toEqual(['a', 'c', 'b', 'd']);
+      expect(await editor.store((s) => s.past.length)).toBe(1);
+    },
+  );
 
   it('an edit of the board during a drag lets the drag go on to the right drop', async () => {
     editor = await openEditor({ items: [sticky('a', 0, 240), sticky('b', 240, 240)] });
