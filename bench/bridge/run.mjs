@@ -2,6 +2,9 @@
 // { jsonContent }) to its answer, in the real app's webview, against the floor of the same run
 // (writing the same number of bytes to a new file, one fsync and a rename, in the same folder:
 // storage_bench's SaveFloor). Boards of 1, 10 and 100 MB; each figure is the median of the rounds.
+// Like the floor, the timed rounds of each size follow untimed saves of the same text (storage_bench's
+// kWarmSaves), so that both start from the same state: a board file and backups of that size to
+// replace, and a warm page cache.
 //
 //   scripts/build && tests/e2e/run-isolated node bench/bridge/run.mjs [rounds]
 import { spawnSync } from 'node:child_process';
@@ -12,6 +15,7 @@ const root = resolve(import.meta.dirname, '../..');
 const build = process.env.KORVO_BUILD ?? join(root, 'build');
 const rounds = Number(process.argv[2] ?? 5);
 const sizesMb = [1, 10, 100];
+const warmSaves = 6;
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -44,7 +48,7 @@ function floorMs(folder) {
 // payload) and times `rounds` saves of it through the editor's own invoke().
 async function timeSaves(browser, megabytes) {
   return browser.executeAsync(
-    (size, count, done) => {
+    (size, warm, count, done) => {
       const note = (i) =>
         `{"id":"item-${i}","type":"sticky","x":${i % 4000}.5,"y":${i >> 12},"width":240,"height":160,` +
         `"color":"#b289ef","content":"<p>Note ${i} \\u2014 caf\u00e9</p>"}`;
@@ -61,6 +65,7 @@ async function timeSaves(browser, megabytes) {
         `"items":[${parts.join(',')}],"connections":[]}`;
       const times = [];
       (async () => {
+        for (let round = 0; round < warm; round += 1) await window.__korvoInvoke('save_board_state', { jsonContent });
         for (let round = 0; round < count; round += 1) {
           const started = performance.now();
           await window.__korvoInvoke('save_board_state', { jsonContent });
@@ -70,6 +75,7 @@ async function timeSaves(browser, megabytes) {
       })().catch((error) => done({ error: String(error) }));
     },
     megabytes,
+    warmSaves,
     rounds,
   );
 }

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { PIECE_LENGTH, invoke, pieceBounds } from './bridge';
+import { AREA_MIN_LENGTH, PIECE_LENGTH, type SaveAreaHost, invoke, pieceBounds } from './bridge';
 
 // The native side is played by a fetch stub that records each request and answers as the shell does.
 function answerWith(status: number, body: string) {
@@ -14,7 +14,9 @@ beforeEach(() => {
 
 afterEach(() => {
   vi.unstubAllGlobals();
+  vi.restoreAllMocks();
   delete window.__korvoNative;
+  delete window.__korvoSaveArea;
 });
 
 describe('invoke', () => {
@@ -77,6 +79,101 @@ describe('invoke', () => {
     await new Promise((resolve) => setTimeout(resolve, 50));
     // The pieces already on their way when the refusal came, and no other piece and no commit.
     expect(fetchStub.mock.calls.map(([url]) => new URL(url).searchParams.get('piece'))).toEqual(['0', '1', '2', '3']);
+  });
+});
+
+// The page extension played in memory: each area is exactly as large as asked for, or refused.
+function fakeSaveArea({ refuse = false } = {}) {
+  const areas: Uint8Array[] = [];
+  const host: SaveAreaHost = {
+    request: (bytes, done) => {
+      if (refuse) return done(null, 'Save area of 1 bytes is over the limit of 0');
+      areas.push(new Uint8Array(bytes));
+      done({ id: areas.length, bytes: areas.at(-1)! });
+    },
+  };
+  window.__korvoSaveArea = host;
+  /** The text the native side would read for a call through the area. */
+  const received = (url: string) => {
+    const query = new URL(url).searchParams;
+    const area = areas[Number(query.get('area')) - 1];
+    return new TextDecoder().decode(area.subarray(0, Number(query.get('length'))));
+  };
+  return { areas, received };
+}
+
+describe('invoke through the save area', () => {
+  const longText = (unit: string) => `{"title":"${unit.repeat(AREA_MIN_LENGTH / unit.length)}"}`;
+
+  it('writes a long string into the area, sends only its length, and keeps the area for the next call', async () => {
+    const { areas, received } = fakeSaveArea();
+    const sent: string[] = [];
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async (url: string, init: RequestInit) => {
+        expect(init.body).toBeUndefined();
+        sent.push(received(url));
+        return new Response('{"success":true,"revision":3}');
+      }),
+    );
+    const first = longText('ab');
+    const second = longText('c');
+    await expect(invoke('save_board_state', { jsonContent: first })).resolves.toEqual({ success: true, revision: 3 });
+    await invoke('save_board_state', { jsonContent: second });
+    expect(sent).toEqual([first, second]);
+    expect(areas).toHaveLength(1);
+  });
+
+  it('gets a larger area when the UTF-8 bytes outgrow it, and never cuts a character', async () => {
+    const { areas, received } = fakeSaveArea();
+    const urls: string[] = [];
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async (url: string) => {
+        urls.push(url);
+        return new Response('null');
+      }),
+    );
+    const text = longText('a\u{1F600}\u00e9\u2014');
+    await invoke('save_board_state', { jsonContent: text });
+    expect(areas.map((area) => area.length)).toEqual([text.length, expect.any(Number)]);
+    expect(new URL(urls[0]).searchParams.get('area')).toBe('2');
+    expect(received(urls[0])).toBe(text);
+  });
+
+  it('sends the string the ordinary way when the area is refused', async () => {
+    fakeSaveArea({ refuse: true });
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const fetchStub = answerWith(200, 'null');
+    const text = longText('x');
+    await invoke('save_board_state', { jsonContent: text });
+    const [url, init] = fetchStub.mock.calls[0];
+    expect(url).toBe('ipc://localhost/save_board_state?arg=jsonContent');
+    expect(init.body).toBe(text);
+  });
+
+  it('lets one call at a time use the area: the next one writes only after the answer', async () => {
+    const { received } = fakeSaveArea();
+    const answers: (() => void)[] = [];
+    const seenAtSend: string[] = [];
+    vi.stubGlobal(
+      'fetch',
+      vi.fn((url: string) => {
+        seenAtSend.push(received(url));
+        return new Promise<Response>((resolve) => answers.push(() => resolve(new Response('null'))));
+      }),
+    );
+    const first = longText('1');
+    const second = longText('2');
+    const calls = [invoke('save_board_state', { jsonContent: first }), invoke('save_board_state', { jsonContent: second })];
+    await vi.waitFor(() => expect(answers).toHaveLength(1));
+    await new Promise((resolve) => setTimeout(resolve, 10));
+    expect(answers).toHaveLength(1);
+    answers[0]();
+    await vi.waitFor(() => expect(answers).toHaveLength(2));
+    answers[1]();
+    await Promise.all(calls);
+    expect(seenAtSend).toEqual([first, second]);
   });
 });
 

@@ -7,7 +7,10 @@
 // goes in pieces, a few requests at a time (WebKit carries one body of many megabytes far more
 // slowly than several of a few megabytes): each piece to ...?arg=<key>&upload=<id>&piece=<i>
 // &pieces=<n>, answered 204, then a commit without body to ...?arg=<key>&upload=<id>&pieces=<n>,
-// which the native core answers like any call. The native core answers 200 with the JSON result,
+// which the native core answers like any call. Inside Korvo's window a long string goes another way
+// when the page extension is there: its UTF-8 bytes are written into the save area, memory the
+// native core shares with the page, and only their length travels, to
+// ...?arg=<key>&area=<id>&length=<bytes>. The native core answers 200 with the JSON result,
 // or 400 with the error as a JSON string. Events from the native core arrive through
 // window.__korvoDispatchEvent(name, payload), which the shell calls.
 
@@ -17,6 +20,8 @@ declare global {
   interface Window {
     __korvoNative?: { platform: string };
     __korvoDispatchEvent?: (event: string, payload: unknown) => void;
+    /** The save area's entry point, put there by the page extension in Korvo's own window. */
+    __korvoSaveArea?: SaveAreaHost;
     /** `invoke`, in sessions driven by WebDriver only (desktop tests and the bridge benchmark). */
     __korvoInvoke?: typeof invoke;
   }
@@ -95,13 +100,81 @@ async function sendInPieces(command: string, key: string, text: string): Promise
   return fetch(`${address}&pieces=${count}`, { method: 'POST' });
 }
 
+/** A block of memory shared with the native core, and the number it knows it by. */
+export interface SaveArea {
+  id: number;
+  bytes: Uint8Array;
+}
+
+/** Hands out a save area of at least `bytes` bytes: `done(area)`, or `done(null, reason)`. */
+export interface SaveAreaHost {
+  request(bytes: number, done: (area: SaveArea | null, reason?: string) => void): void;
+}
+
+/** Strings at least this long go through the save area when there is one. */
+export const AREA_MIN_LENGTH = 64 * 1024;
+
+/** The area each host gave; it stays from one call to the next and is replaced when a text outgrows it. */
+const saveAreas = new WeakMap<SaveAreaHost, SaveArea>();
+/** Calls through the area take turns: each holds it until its answer arrives. */
+let areaTurns: Promise<unknown> = Promise.resolve();
+const encoder = new TextEncoder();
+
+class AreaUnavailable extends Error {}
+
+function requestArea(host: SaveAreaHost, bytes: number): Promise<SaveArea> {
+  return new Promise((resolve, reject) =>
+    host.request(bytes, (area, reason) => (area ? resolve(area) : reject(new AreaUnavailable(reason ?? 'The save area was refused')))),
+  );
+}
+
+/** Writes the UTF-8 bytes of `text` at the start of the host's area, first getting a larger area
+ *  when the text does not fit; resolves to the area and the number of bytes written. */
+async function writeIntoArea(host: SaveAreaHost, text: string): Promise<{ area: SaveArea; length: number }> {
+  let area = saveAreas.get(host);
+  // Every UTF-16 unit takes at least one byte.
+  if (!area || area.bytes.length < text.length) area = await requestArea(host, text.length);
+  saveAreas.set(host, area);
+  const { read, written } = encoder.encodeInto(text, area.bytes);
+  if (read === text.length) return { area, length: written };
+  // What is left takes at most three bytes per unit.
+  area = await requestArea(host, written + 3 * (text.length - read));
+  saveAreas.set(host, area);
+  return { area, length: encoder.encodeInto(text, area.bytes).written };
+}
+
+/** Sends `text` through the save area, or in the ordinary way when no area can be had. */
+function sendThroughArea(host: SaveAreaHost, command: string, key: string, text: string): Promise<Response> {
+  const turn = areaTurns.then(async () => {
+    let written: { area: SaveArea; length: number };
+    try {
+      written = await writeIntoArea(host, text);
+    } catch (error) {
+      if (!(error instanceof AreaUnavailable)) throw error;
+      console.warn(`${error.message}; sending ${command} without the save area`);
+      return sendString(command, key, text);
+    }
+    const query = `arg=${encodeURIComponent(key)}&area=${written.area.id}&length=${written.length}`;
+    return fetch(`${IPC_ORIGIN}/${command}?${query}`, { method: 'POST' });
+  });
+  areaTurns = turn.catch(() => undefined);
+  return turn;
+}
+
+/** One string argument: as the body itself, or in pieces when it is long. */
+function sendString(command: string, key: string, text: string): Promise<Response> {
+  if (text.length > PIECE_LENGTH) return sendInPieces(command, key, text);
+  return fetch(`${IPC_ORIGIN}/${command}?arg=${encodeURIComponent(key)}`, { method: 'POST', body: text });
+}
+
 /** Sends one call. Plain-text bodies spare each call a CORS preflight. */
 function send(command: string, args: Record<string, unknown>): Promise<Response> {
   const entries = Object.entries(args);
   if (entries.length === 1 && typeof entries[0][1] === 'string') {
     const [key, text] = entries[0] as [string, string];
-    if (text.length > PIECE_LENGTH) return sendInPieces(command, key, text);
-    return fetch(`${IPC_ORIGIN}/${command}?arg=${encodeURIComponent(key)}`, { method: 'POST', body: text });
+    const host = window.__korvoSaveArea;
+    if (host && text.length >= AREA_MIN_LENGTH) return sendThroughArea(host, command, key, text);
+    return sendString(command, key, text);
   }
   return fetch(`${IPC_ORIGIN}/${command}`, { method: 'POST', body: JSON.stringify(args) });
 }

@@ -37,4 +37,11 @@ std::filesystem::path user_bin_folder(const char* home) {
     return base / ".local" / "bin";
 }
 
+std::optional<std::filesystem::path> executable_folder() {
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return std::nullopt;
+    return executable.parent_path();
+}
+
 }  // namespace korvo::platform

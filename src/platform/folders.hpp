@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,8 @@ std::vector<std::filesystem::path> standard_user_folders();
 // <home>/.local/bin, the per-user folder of commands that Debian puts on PATH; "." stands for a
 // home that is unset (null), empty or not UTF-8.
 std::filesystem::path user_bin_folder(const char* home);
+
+// The folder of the running executable, when the system tells it.
+std::optional<std::filesystem::path> executable_folder();
 
 }  // namespace korvo::platform

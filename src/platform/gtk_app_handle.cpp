@@ -17,13 +17,6 @@ gboolean run_task(gpointer data) {
 
 void drop_task(gpointer data) { delete static_cast<std::function<void()>*>(data); }
 
-std::optional<std::filesystem::path> executable_folder() {
-    std::error_code error;
-    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::nullopt;
-    return executable.parent_path();
-}
-
 }  // namespace
 
 GtkAppHandle::GtkAppHandle(std::expected<AppFolders, std::string> folders, GtkWindow* window, WebKitWebView* view)

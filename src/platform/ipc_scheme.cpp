@@ -40,12 +40,15 @@ std::string read_body(WebKitURISchemeRequest* request) {
 }
 
 // What the query names: "arg" the key of a raw string argument; "upload", "piece" and "pieces" a
-// piece of one, or the commit of one when "piece" is absent.
+// piece of one, or the commit of one when "piece" is absent; "area" and "length" the save area
+// that holds it.
 struct WireQuery {
     std::optional<std::string> arg;
     std::optional<std::string> upload;
     std::optional<std::string> piece;
     std::optional<std::string> pieces;
+    std::optional<std::string> area;
+    std::optional<std::string> length;
 };
 
 WireQuery read_query(WebKitURISchemeRequest* request) {
@@ -59,7 +62,8 @@ WireQuery read_query(WebKitURISchemeRequest* request) {
                 if (auto* value = static_cast<const char*>(g_hash_table_lookup(params, name))) return value;
                 return std::nullopt;
             };
-            query = {lookup("arg"), lookup("upload"), lookup("piece"), lookup("pieces")};
+            query = {lookup("arg"),    lookup("upload"), lookup("piece"),
+                     lookup("pieces"), lookup("area"),   lookup("length")};
             g_hash_table_unref(params);
         }
     }
@@ -67,9 +71,9 @@ WireQuery read_query(WebKitURISchemeRequest* request) {
     return query;
 }
 
-// A piece number: decimal digits only, and small enough to be one.
-std::optional<std::size_t> piece_number(const std::optional<std::string>& text) {
-    if (!text || text->empty() || text->size() > 9) return std::nullopt;
+// A piece number, area id or length: decimal digits only, and few enough to fit.
+std::optional<std::size_t> decimal_number(const std::optional<std::string>& text) {
+    if (!text || text->empty() || text->size() > 15) return std::nullopt;
     std::size_t number = 0;
     for (char digit : *text) {
         if (digit < '0' || digit > '9') return std::nullopt;
@@ -125,7 +129,7 @@ void watch_pending_uploads(IpcChannel* channel) {
 // A piece of a string argument, or the commit that runs the command on the assembled text.
 void handle_upload(WebKitURISchemeRequest* request, IpcChannel* channel, const std::string& name,
                    const WireQuery& query) {
-    const auto count = piece_number(query.pieces);
+    const auto count = decimal_number(query.pieces);
     if (!query.arg || !count) return refuse(request, *channel, "Upload request is malformed");
     const commands::PieceAssembly::Key key{*query.upload, name, *query.arg};
     if (!query.piece) {
@@ -133,13 +137,24 @@ void handle_upload(WebKitURISchemeRequest* request, IpcChannel* channel, const s
         if (!text) return refuse(request, *channel, text.error());
         return run_command(request, channel, name, {std::move(*text), *query.arg});
     }
-    const auto index = piece_number(query.piece);
+    const auto index = decimal_number(query.piece);
     if (!index) return refuse(request, *channel, "Upload request is malformed");
     if (auto added = channel->pieces.add(key, *index, *count, read_body(request)); !added) {
         return refuse(request, *channel, added.error());
     }
     watch_pending_uploads(channel);
     finish_request(request, 204, "", "text/plain", cors_headers(*channel));
+}
+
+// A string argument the page wrote into the save area: the command runs on a copy of its bytes.
+void handle_area(WebKitURISchemeRequest* request, IpcChannel* channel, const std::string& name,
+                 const WireQuery& query) {
+    const auto area = decimal_number(query.area);
+    const auto length = decimal_number(query.length);
+    if (!query.arg || !area || !length) return refuse(request, *channel, "Save area request is malformed");
+    auto text = channel->save_area.take(*area, *length);
+    if (!text) return refuse(request, *channel, text.error());
+    run_command(request, channel, name, {std::move(*text), *query.arg});
 }
 
 void handle(WebKitURISchemeRequest* request, gpointer data) {
@@ -155,6 +170,7 @@ void handle(WebKitURISchemeRequest* request, gpointer data) {
     if (name.starts_with('/')) name.erase(0, 1);
     const WireQuery query = read_query(request);
     if (query.upload) return handle_upload(request, channel, name, query);
+    if (query.area) return handle_area(request, channel, name, query);
     run_command(request, channel, name, {read_body(request), query.arg});
 }
 

@@ -13,6 +13,7 @@
 #include "platform/logging.hpp"
 #include "platform/main_window.hpp"
 #include "platform/page_downloads.hpp"
+#include "platform/page_extension_host.hpp"
 #include "platform/page_scheme.hpp"
 #include "platform/platform_name.hpp"
 
@@ -156,6 +157,7 @@ std::expected<void, std::string> run_shell(const ShellConfig& config) {
     ShellSession session{&config};
     WebKitWebContext* context = make_context(folders ? &*folders : nullptr);
     if (config.automation) allow_automation(context, &session);
+    load_page_extension(context, config.page_origin);
 
     const std::filesystem::path state_file =
         folders ? folders->config / "window-state.json" : std::filesystem::path("window-state.json");
@@ -172,6 +174,7 @@ std::expected<void, std::string> run_shell(const ShellConfig& config) {
     register_page_scheme(context, config);
     register_asset_scheme(context, folders ? &*folders : nullptr);
     register_ipc_scheme(context, &channel);
+    answer_save_area_requests(session.view, &channel);
 
     window.show();
     if (config.startup_hook) config.startup_hook(app);

@@ -28,6 +28,7 @@ test('an installed tree holds what desktops look for, and the installed app find
       'share/icons/hicolor/512x512/apps/korvo.png',
       'share/korvo/cli/korvo-cli.mjs',
       'share/korvo/extension/manifest.json',
+      'lib/korvo/web-extensions/korvo-page-extension.so',
     ]) {
       assert.ok(existsSync(join(prefix, file)), `${file} is installed`);
     }
@@ -42,6 +43,8 @@ test('an installed tree holds what desktops look for, and the installed app find
       assert.equal(folder.status, 200, JSON.stringify(folder.body));
       assert.equal(folder.body, join(profile.appData, 'Korvo-Browser-Extension'));
       assert.equal(readFileSync(join(folder.body, 'installed-marker.txt'), 'utf8'), 'installed tree');
+      // The page extension comes from the installed tree too: the page has its save area.
+      assert.equal(await app.browser.execute(() => typeof window.__korvoSaveArea?.request), 'function');
     } finally {
       await app.stop();
     }

@@ -102,33 +102,56 @@ test('a start after a save killed half way leaves no temporary file and loads th
   }
 });
 
-test('a board larger than one bridge piece, saved from the page, is in the board file byte for byte', async () => {
+test('a large board saved from the page is in the board file byte for byte, through the save area and without it', async () => {
   const profile = makeProfile();
   try {
     // Five UTF-16 units, among them a surrogate pair; the id's length puts the first piece's end
-    // (4 Mi units) between the pair's halves, which the page must not split.
+    // (4 Mi units) between the pair's halves, which the piece path must not split.
     const pattern = 'a\u{1F600}\u00e9\u2014';
     const head = (id) => `{"schemaVersion":"1.0.0","id":"${id}","title":"Big","createdAt":1,"updatedAt":1,"filler":"`;
     const pad = (((4 * 1024 * 1024 - head('').length - 2) % pattern.length) + pattern.length) % pattern.length;
     const prefix = head('x'.repeat(pad));
     const repeats = 2_000_000;
-    const expected = Buffer.from(`${prefix}${pattern.repeat(repeats)}"}`, 'utf8');
     const app = await startKorvo(profile);
     try {
-      const answer = await app.browser.executeAsync(
-        (start, unit, count, done) => {
-          window
-            .__korvoInvoke('save_board_state', { jsonContent: `${start}${unit.repeat(count)}"}` })
-            .then(done, (error) => done({ error: String(error) }));
-        },
-        prefix,
-        pattern,
-        repeats,
-      );
-      assert.equal(answer.success, true, JSON.stringify(answer));
-      const stored = readFileSync(profile.boardFile);
-      assert.equal(stored.length, expected.length);
-      assert.ok(stored.equals(expected), 'the stored bytes differ from the text the page sent');
+      // First through the page extension's save area, then as a page without it sends (in pieces).
+      for (const [transport, unit] of [
+        ['the save area', pattern],
+        ['pieces', [...pattern].reverse().join('')],
+      ]) {
+        const expected = Buffer.from(`${prefix}${unit.repeat(repeats)}"}`, 'utf8');
+        const { answer, areasGranted } = await app.browser.executeAsync(
+          (start, filler, count, throughArea, done) => {
+            let granted = 0;
+            const host = window.__korvoSaveArea;
+            if (throughArea && host) {
+              const request = host.request.bind(host);
+              host.request = (bytes, reply) =>
+                request(bytes, (area, reason) => {
+                  if (area) granted += 1;
+                  reply(area, reason);
+                });
+            } else {
+              delete window.__korvoSaveArea;
+            }
+            window
+              .__korvoInvoke('save_board_state', { jsonContent: `${start}${filler.repeat(count)}"}` })
+              .then(
+                (result) => done({ answer: result, areasGranted: granted }),
+                (error) => done({ answer: { error: String(error) } }),
+              );
+          },
+          prefix,
+          unit,
+          repeats,
+          transport === 'the save area',
+        );
+        assert.equal(answer.success, true, `${transport}: ${JSON.stringify(answer)}`);
+        if (transport === 'the save area') assert.ok(areasGranted > 0, 'the page got no save area');
+        const stored = readFileSync(profile.boardFile);
+        assert.equal(stored.length, expected.length, transport);
+        assert.ok(stored.equals(expected), `${transport}: the stored bytes differ from the text the page sent`);
+      }
     } finally {
       await app.stop();
     }
