@@ -71,7 +71,16 @@ async function timeSaves(browser, megabytes) {
           await window.__korvoInvoke('save_board_state', { jsonContent });
           times.push(performance.now() - started);
         }
-        done({ times, bytes: new TextEncoder().encode(jsonContent).length });
+        // The page's own share: encoding the text into memory already touched, as into the save area.
+        const encoded = new Uint8Array(jsonContent.length * 3);
+        encoded.fill(1);
+        const encoding = [];
+        for (let round = 0; round < count; round += 1) {
+          const started = performance.now();
+          new TextEncoder().encodeInto(jsonContent, encoded);
+          encoding.push(performance.now() - started);
+        }
+        done({ times, encoding, bytes: new TextEncoder().encode(jsonContent).length });
       })().catch((error) => done({ error: String(error) }));
     },
     megabytes,
@@ -93,15 +102,17 @@ try {
   }
   const after = floorMs(profile.appData);
   console.log(`bridge save, median of ${rounds} rounds; floor = SaveFloor median before and after`);
-  console.log('size    bridge ms (all rounds)                    floor ms   ratio');
+  console.log('size    bridge ms (all rounds)                    floor ms   ratio   (encoding in the page alone)');
   for (const size of sizesMb) {
-    const { times, bytes } = bridge.get(size);
+    const { times, encoding, bytes } = bridge.get(size);
     const floor = (before.get(size) + after.get(size)) / 2;
     const bridgeMedian = median(times);
     console.log(
       `${String(size).padStart(3)} MB  ${bridgeMedian.toFixed(1).padStart(7)} (${times.map((t) => t.toFixed(0)).join(' ')})`.padEnd(
         50,
-      ) + `${floor.toFixed(1).padStart(7)}   ${(bridgeMedian / floor).toFixed(2)}×  [${(bytes / 1e6).toFixed(1)} MB sent]`,
+      ) +
+        `${floor.toFixed(1).padStart(7)}   ${(bridgeMedian / floor).toFixed(2)}×  [${(bytes / 1e6).toFixed(1)} MB sent]` +
+        `  (${median(encoding).toFixed(1)} ms, ${(median(encoding) / floor).toFixed(2)}× the floor)`,
     );
   }
 } finally {
