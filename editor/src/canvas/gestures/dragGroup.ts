@@ -40,6 +40,8 @@ interface Host {
 
 let host: Host | null = null;
 let active: DragGroup | null = null;
+/** Ends the active group before its gesture asked, telling the gesture. */
+let endActiveEarly = () => {};
 
 /**
  * Lets drags group the item elements of `container`, whose list follows the store's items and
@@ -53,8 +55,9 @@ export function bindDragGroups(container: HTMLElement, store: StoreLike, mount: 
   const bound: Host = { container, store, watchList };
   host = bound;
   return () => {
-    active?.dissolve();
-    if (host === bound) host = null;
+    if (host !== bound) return;
+    endActiveEarly();
+    host = null;
   };
 }
 
@@ -159,10 +162,11 @@ export function formDragGroup(items: readonly Item[], onDissolved: () => void): 
     },
   };
   active = group;
-  stopWatching = host.watchList(() => {
+  endActiveEarly = () => {
     if (active !== group) return;
     group.dissolve();
     onDissolved();
-  });
+  };
+  stopWatching = host.watchList(endActiveEarly);
   return group;
 }
