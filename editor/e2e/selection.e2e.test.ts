@@ -140,6 +140,32 @@ describe('moving', () => {
     expect(errors).toEqual([]);
   });
 
+  it('keeps moving as one group while elements it does not hold go away, as after a pan', async () => {
+    const others = Array.from({ length: 6 }, (_, i) => sticky(`o${i}`, 200 + i * 120, 500));
+    editor = await openEditor({ items: [sticky('a', 0, 240), ...others] });
+    const { page } = editor;
+    const errors: string[] = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    const elementIds = () =>
+      page.evaluate(() => [...document.querySelectorAll<HTMLElement>('#elements-container [data-id]')].map((element) => element.dataset.id));
+    const { zoom, panX, panY } = await editor.store((s) => ({ zoom: s.zoom, panX: s.panX, panY: s.panY }));
+    const [x, y] = [20 * zoom + panX, 250 * zoom + panY];
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x + 50 * zoom, y, { steps: 4 });
+    // Far into empty space: the other items unmount, the dragged one stays.
+    await editor.store((s) => s.panBy(-6000, 0));
+    await page.waitForFunction(() => document.querySelectorAll('#elements-container [data-id]').length === 1);
+    expect(await page.evaluate(() => document.querySelector('.drag-group > [data-id="a"]') !== null)).toBe(true);
+    await page.mouse.move(x + 100 * zoom, y, { steps: 4 });
+    await page.mouse.up();
+    expect(await positions()).toMatchObject({ a: [96, 240], o0: [200, 500] });
+    await editor.store((s) => s.panBy(6000, 0));
+    await page.waitForFunction(() => document.querySelectorAll('#elements-container > [data-id]').length === 7);
+    expect(await elementIds()).toEqual(['a', 'o0', 'o1', 'o2', 'o3', 'o4', 'o5']);
+    expect(errors).toEqual([]);
+  });
+
   it('a board frame carries the items whose centre lies inside it, but not a locked one', async () => {
     const frame: Item = { id: 'f', kind: 'board', x: 96, y: 96, w: 480, h: 480, title: 'Frame' };
     editor = await openEditor({

@@ -8,8 +8,8 @@
 // in the stored order when it ends.
 //
 // The item elements belong to React. It never touches them while the group lasts, because nothing
-// renders a different list of items then; anything that would (an edit of the items, a change of
-// what is mounted) first ends the group, and the drag goes on by writing the store.
+// places an element among them then; anything that would (an edit of the items, a newly mounted
+// item) first ends the group, and the drag goes on by writing the store.
 
 import type { Rect } from '../../document/itemBounds';
 import type { Item } from '../../document/types';
@@ -17,7 +17,7 @@ import type { PositionUpdate } from '../../store/types';
 import type { StoreLike } from '../canvasStore';
 import { windowArea } from '../items/mountPlan';
 import { itemReach } from '../items/spatialIndex';
-import { viewOf } from '../items/virtualMount';
+import { viewOf, type VirtualMount } from '../items/virtualMount';
 
 /** Elements taken into the group per frame; each costs a style and layout pass of its own. */
 const JOIN_SLICE = 40;
@@ -34,8 +34,11 @@ export interface DragGroup {
 interface Host {
   container: HTMLElement;
   store: StoreLike;
-  /** Calls the listener before anything renders a different list of item elements. */
-  watchList(listener: () => void): () => void;
+  /**
+   * Calls the listener before anything renders a list of item elements that React could not build
+   * around the group: one that adds an element or drops one of `kept`.
+   */
+  watchList(listener: () => void, kept: ReadonlySet<string>): () => void;
 }
 
 let host: Host | null = null;
@@ -47,9 +50,18 @@ let endActiveEarly = () => {};
  * Lets drags group the item elements of `container`, whose list follows the store's items and
  * `mount`'s snapshot.
  */
-export function bindDragGroups(container: HTMLElement, store: StoreLike, mount: { subscribe(listener: () => void): () => void }): () => void {
-  const watchList = (listener: () => void) => {
-    const unsubscribe = [mount.subscribe(listener), store.subscribe((state, previous) => state.items !== previous.items && listener())];
+export function bindDragGroups(container: HTMLElement, store: StoreLike, mount: Pick<VirtualMount, 'subscribe' | 'getSnapshot'>): () => void {
+  const watchList = (listener: () => void, kept: ReadonlySet<string>) => {
+    let mounted = mount.getSnapshot();
+    // Elements that only go away (as after a pan), none of them the drag's, React removes from
+    // where they are; a new one it would place beside elements that the group holds.
+    const onMount = () => {
+      const previous = mounted;
+      mounted = mount.getSnapshot();
+      for (const id of mounted) if (!previous.has(id)) return listener();
+      for (const id of kept) if (!mounted.has(id)) return listener();
+    };
+    const unsubscribe = [mount.subscribe(onMount), store.subscribe((state, previous) => state.items !== previous.items && listener())];
     return () => unsubscribe.forEach((stop) => stop());
   };
   const bound: Host = { container, store, watchList };
@@ -167,6 +179,6 @@ export function formDragGroup(items: readonly Item[], onDissolved: () => void): 
     group.dissolve();
     onDissolved();
   };
-  stopWatching = host.watchList(endActiveEarly);
+  stopWatching = host.watchList(endActiveEarly, new Set(slot.keys()));
   return group;
 }
