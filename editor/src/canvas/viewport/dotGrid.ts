@@ -20,6 +20,9 @@ function writeOffset(layer: HTMLElement, metrics: GridMetrics, panX: number, pan
   const x = gridOffset(panX, metrics.spacing);
   const y = gridOffset(panY, metrics.spacing);
   layer.style.transform = asTexture ? `translate3d(${x}px, ${y}px, 0)` : `translate(${x}px, ${y}px)`;
+  // Without the hint the engine rasterises a composited grid afresh whenever the fraction of a pixel
+  // in its offset changes, which a pan does on nearly every frame.
+  layer.style.willChange = asTexture ? 'transform' : 'auto';
 }
 
 /**

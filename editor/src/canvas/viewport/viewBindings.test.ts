@@ -65,14 +65,20 @@ describe('dot grid layer', () => {
     expect(layer.style.transform).toBe('translate3d(2px, 6px, 0)');
   });
 
-  it('moves with a plain translation while the world is painted afresh, and composited with it', () => {
+  it('moves with a plain translation while the world is painted afresh, and as a kept composited layer with it', () => {
     const layer = document.createElement('div');
     const store = fakeStore({ zoom: 1, panX: 30, panY: -30 });
     let asTexture = false;
     bindDotGrid(layer, store, () => asTexture);
     expect(layer.style.transform).toBe('translate(6px, 18px)');
+    expect(layer.style.willChange).toBe('auto');
     asTexture = true;
     store.set({ panX: 50 });
     expect(layer.style.transform).toBe('translate3d(2px, 18px, 0)');
+    // Composited, it keeps its raster across offsets instead of being redrawn at each new fraction.
+    expect(layer.style.willChange).toBe('transform');
+    asTexture = false;
+    store.set({ panX: 60 });
+    expect(layer.style.willChange).toBe('auto');
   });
 });
