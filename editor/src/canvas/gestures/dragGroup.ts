@@ -21,8 +21,11 @@ import { viewOf, type VirtualMount } from '../items/virtualMount';
 
 /** Elements taken into the group per frame; each costs a style and layout pass of its own. */
 const JOIN_SLICE = 40;
-/** Elements this far outside the window (a share of its larger side) are kept right too. */
-const NEAR_SHARE = 0.25;
+/**
+ * Elements this far outside the window (a share of its larger side) are kept right too. A wide
+ * margin takes them into the group at the start rather than a few at a time as the drag goes on.
+ */
+const NEAR_SHARE = 1;
 
 export interface DragGroup {
   /** Shows the items at `positions`, given in the order of the items the group was formed for. */
