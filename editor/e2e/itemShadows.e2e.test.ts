@@ -68,6 +68,8 @@ describe('item shadows drawn from images', () => {
       },
       { className: shadow.selector.slice(1), width, height, plain },
     );
+    // An empty board draws its shadow images a moment after start.
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('.board-item')!, '::before').borderImageSource !== 'none');
     const clip = (left: number) => ({ x: left - 100, y: 50, width: width + 200, height: height + 220 });
     const withImage = await page.screenshot({ clip: clip(150) });
     const withBlur = await page.screenshot({ clip: clip(400 + width) });
@@ -78,8 +80,8 @@ describe('item shadows drawn from images', () => {
   });
 });
 
-// Only the opening theme's images are drawn at start; the other theme's must be there by the first
-// frame after a switch.
+// Only the opening theme's images are drawn; the other theme's must be there by the first frame
+// after a switch.
 it("draws the other theme's shadow images when the theme is switched", async () => {
   editor = await openEditor({ theme: 'dark' }, { width: 900, height: 600 });
   const { page } = editor;
@@ -92,6 +94,8 @@ it("draws the other theme's shadow images when the theme is switched", async () 
       sticky.remove();
       return source;
     });
+  // An empty board draws its shadow images a moment after start.
+  await expect.poll(stickyShadow).not.toBe('none');
   const dark = await stickyShadow();
   await page.click('[aria-label="Toggle theme"]');
   await page.waitForFunction(() => document.body.classList.contains('theme-light'));

@@ -8,7 +8,7 @@ import { bindDragGroups } from './gestures/dragGroup';
 import { ItemsLayer } from './items/ItemsLayer';
 import { installItemShadows } from './items/shadowSprites';
 import { VirtualMountContext } from './items/mountContext';
-import { createVirtualMount } from './items/virtualMount';
+import { createVirtualMount, type VirtualMount } from './items/virtualMount';
 import { bindViewportInput } from './viewport/bindViewportInput';
 import { bindDotGrid } from './viewport/dotGrid';
 import { startDragPan } from './viewport/dragPan';
@@ -44,6 +44,31 @@ function bindToolClass(root: HTMLElement): () => void {
   });
 }
 
+/** When an empty board draws its shadow images anyway, so that its first new item need not wait. */
+const SHADOWS_AFTER_START_MS = 1000;
+
+// Drawing the item shadows' images is a good part of start-up, and an empty board needs none yet:
+// they are drawn before the first item elements mount, or a moment after start.
+function drawShadowsWhenNeeded(mount: VirtualMount): () => void {
+  if (mount.getSnapshot().size > 0) {
+    installItemShadows();
+    return () => {};
+  }
+  const draw = () => {
+    stop();
+    installItemShadows();
+  };
+  const unsubscribe = mount.subscribe(() => {
+    if (mount.getSnapshot().size > 0) draw();
+  });
+  const timer = window.setTimeout(draw, SHADOWS_AFTER_START_MS);
+  const stop = () => {
+    unsubscribe();
+    window.clearTimeout(timer);
+  };
+  return stop;
+}
+
 export function CanvasRoot(props: CanvasRootProps) {
   const rootRef = useRef<HTMLDivElement>(null);
   const gridRef = useRef<HTMLDivElement>(null);
@@ -53,7 +78,6 @@ export function CanvasRoot(props: CanvasRootProps) {
   const [mount] = useState(() => createVirtualMount(editorStore));
 
   useLayoutEffect(() => {
-    installItemShadows();
     const unbind = [
       bindWorldTransform(worldRef.current!, editorStore, () => mount.getSnapshot().size > 0),
       bindDotGrid(gridRef.current!, editorStore, () => movesAsTexture(worldRef.current!, mount.getSnapshot().size > 0)),
@@ -62,6 +86,7 @@ export function CanvasRoot(props: CanvasRootProps) {
       bindToolClass(rootRef.current!),
       bindViewportInput(rootRef.current!),
       startEasingLoop(editorStore),
+      drawShadowsWhenNeeded(mount),
     ];
     return () => unbind.forEach((dispose) => dispose());
   }, [mount]);
