@@ -5,32 +5,19 @@
 //    steps on the page's timeline; the time the save dialog waits for its answer is not counted.
 //  - Intake: ten 24-megapixel JPEGs dropped on the canvas at once.
 
-import {
-  existsSync,
-  mkdirSync,
-  readFileSync,
-  statSync,
-  writeFileSync,
-} from "node:fs";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { exportAs, openExportDialog } from "../../tests/e2e/exportDialog.mjs";
-import {
-  makeProfile,
-  projectDocument,
-  startKorvo,
-} from "../../tests/e2e/harness.mjs";
-import { mixedBoard } from "../canvas/boardFixture.mjs";
-import { f, printIntake, stats, withPeakMemory } from "./figures.mjs";
+import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { exportAs, openExportDialog } from '../../tests/e2e/exportDialog.mjs';
+import { makeProfile, projectDocument, startKorvo } from '../../tests/e2e/harness.mjs';
+import { mixedBoard } from '../canvas/boardFixture.mjs';
+import { f, printIntake, stats, withPeakMemory } from './figures.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 // The photo maker and frame sampler as script text for the page, which has no module loader for them.
-const pageHelpers = readFileSync(join(here, "photo.mjs"), "utf8").replace(
-  /^export /gm,
-  "",
-);
+const pageHelpers = readFileSync(join(here, 'photo.mjs'), 'utf8').replace(/^export /gm, '');
 /** Long enough for the save that follows the last item: its quiet period and its writing. */
-const SETTLE_MS = 1500;
+const SETTLE_MS = 3000;
 const delay = (ms) => new Promise((done) => setTimeout(done, ms));
 
 /** Runs an async function body in the page and resolves to what it returns. */
@@ -41,10 +28,7 @@ async function inPage(browser, body, timeout = 300_000) {
       (value) => (window.__pictureBench = { done: true, value }),
       (error) => (window.__pictureBench = { done: true, error: String((error && error.stack) || error) }),
     );`);
-  await browser.waitUntil(
-    () => browser.execute(() => window.__pictureBench.done),
-    { timeout, interval: 250 },
-  );
+  await browser.waitUntil(() => browser.execute(() => window.__pictureBench.done), { timeout, interval: 250 });
   const { value, error } = await browser.execute(() => window.__pictureBench);
   if (error) throw new Error(error);
   return value;
@@ -55,14 +39,11 @@ async function withApp(items, body) {
   const profile = makeProfile();
   try {
     mkdirSync(profile.appData, { recursive: true });
-    writeFileSync(
-      profile.boardFile,
-      JSON.stringify(projectDocument("Pictures", items)),
-    );
+    writeFileSync(profile.boardFile, JSON.stringify(projectDocument('Pictures', items)));
     const app = await startKorvo(profile);
     try {
       await app.browser.setWindowSize(1280, 800);
-      await (await app.browser.$("#board")).waitForExist({ timeout: 120_000 });
+      await (await app.browser.$('#board')).waitForExist({ timeout: 120_000 });
       return await body(app, profile);
     } finally {
       await app.stop();
@@ -84,9 +65,8 @@ async function photoBoard() {
     ),
   );
   const items = mixedBoard(2000);
-  const slots = items.filter((item) => item.kind === "image");
-  if (slots.length < photos.length)
-    throw new Error("the board has too few picture items");
+  const slots = items.filter((item) => item.kind === 'image');
+  if (slots.length < photos.length) throw new Error('the board has too few picture items');
   photos.forEach((src, i) => (slots[i].src = src));
   return items;
 }
@@ -94,8 +74,7 @@ async function photoBoard() {
 async function waitForFile(path, timeout = 120_000) {
   const started = Date.now();
   while (!(existsSync(path) && statSync(path).size > 0)) {
-    if (Date.now() - started > timeout)
-      throw new Error(`${path} was not written`);
+    if (Date.now() - started > timeout) throw new Error(`${path} was not written`);
     await delay(50);
   }
 }
@@ -105,15 +84,14 @@ function exportSteps(browser) {
   return browser.waitUntil(
     () =>
       browser.execute(() => {
-        const at = (step) =>
-          performance.getEntriesByName(`korvo:${step}`).at(-1)?.startTime;
+        const at = (step) => performance.getEntriesByName(`korvo:${step}`).at(-1)?.startTime;
         const [start, rendered, encoded, opened, answered, written] = [
-          "export-start",
-          "export-rendered",
-          "export-encoded",
-          "save-dialog-opened",
-          "save-dialog-answered",
-          "file-written",
+          'export-start',
+          'export-rendered',
+          'export-encoded',
+          'save-dialog-opened',
+          'save-dialog-answered',
+          'file-written',
         ].map(at);
         if (written === undefined) return false;
         performance.clearMarks();
@@ -132,12 +110,12 @@ function exportSteps(browser) {
 export async function appExportFigures(runs) {
   const items = await photoBoard();
   const measured = await withApp(items, async ({ browser }, profile) => {
-    await (await browser.$(".board-item")).waitForExist({ timeout: 120_000 });
+    await (await browser.$('.board-item')).waitForExist({ timeout: 120_000 });
     const results = [];
     for (let run = 0; run < runs; run++) {
       const target = join(profile.home, `export-${run}.png`);
       await openExportDialog(browser);
-      await exportAs(browser, "png", target);
+      await exportAs(browser, 'png', target);
       await waitForFile(target);
       const bytes = readFileSync(target);
       results.push({
@@ -149,28 +127,21 @@ export async function appExportFigures(runs) {
     }
     return results;
   });
-  const clickToFile = (run) =>
-    run.renderMs + run.encodeMs + run.handOverMs + run.writeMs;
+  const clickToFile = (run) => run.renderMs + run.encodeMs + run.handOverMs + run.writeMs;
   const first = measured[0];
   console.log(
     `app: PNG export of 2,000 items with 50 photos, ${first.width}×${first.height}, ${(first.bytes / 1048576).toFixed(1)} MiB; ms as median / p95 / max over ${runs} runs`,
   );
-  for (const key of ["renderMs", "encodeMs", "handOverMs", "writeMs"]) {
+  for (const key of ['renderMs', 'encodeMs', 'handOverMs', 'writeMs']) {
     const s = stats(measured.map((run) => run[key]));
-    console.log(
-      `  ${key.padEnd(11)} ${f(s.median)} / ${f(s.p95)} / ${f(s.max)}`,
-    );
+    console.log(`  ${key.padEnd(11)} ${f(s.median)} / ${f(s.p95)} / ${f(s.max)}`);
   }
   const totals = stats(measured.map(clickToFile));
-  console.log(
-    `  click to file, without the save dialog's wait: ${f(totals.median)} / ${f(totals.p95)} / ${f(totals.max)}`,
-  );
+  console.log(`  click to file, without the save dialog's wait: ${f(totals.median)} / ${f(totals.p95)} / ${f(totals.max)}`);
   console.log(
     `  first run   ${f(clickToFile(first))} (render ${f(first.renderMs)}, encode ${f(first.encodeMs)}, hand-over ${f(first.handOverMs)}, write ${f(first.writeMs)}; pictures decoded for the first time)`,
   );
-  console.log(
-    `  save dialog open until answered (typing the path): median ${f(stats(measured.map((run) => run.dialogMs)).median)}`,
-  );
+  console.log(`  save dialog open until answered (typing the path): median ${f(stats(measured.map((run) => run.dialogMs)).median)}`);
 }
 
 export async function appIntakeFigures() {
@@ -194,15 +165,14 @@ export async function appIntakeFigures() {
          return { frames: await frames, totalMs };`,
       ),
     );
-    printIntake("app", result, baseline, peak);
-    const saved = JSON.parse(
-      readFileSync(profile.boardFile, "utf8"),
-    ).items.filter(
-      (item) => item.kind === "image" && item.src.startsWith("data:image/"),
-    );
-    if (saved.length !== 10)
-      throw new Error(
-        `the board file holds ${saved.length} of the ten pictures`,
-      );
+    printIntake('app', result, baseline, peak);
+    // The figures count only if the ten pictures reached the board file.
+    const savedPictures = () =>
+      JSON.parse(readFileSync(profile.boardFile, 'utf8')).items.filter((item) => item.kind === 'image' && item.src.startsWith('data:image/')).length;
+    await browser.waitUntil(() => savedPictures() === 10, {
+      timeout: 60_000,
+      interval: 250,
+      timeoutMsg: 'the ten pictures did not reach the board file',
+    });
   });
 }

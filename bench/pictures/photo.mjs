@@ -2,7 +2,7 @@
 // get real work. Used as a module by the benchmark page and as script text in the desktop app.
 export async function photo(width, height, seed, type, quality) {
   const canvas = new OffscreenCanvas(width, height);
-  const ctx = canvas.getContext("2d");
+  const ctx = canvas.getContext('2d');
   const gradient = ctx.createLinearGradient(0, 0, width, height);
   gradient.addColorStop(0, `hsl(${(seed * 47) % 360} 70% 55%)`);
   gradient.addColorStop(1, `hsl(${(seed * 47 + 160) % 360} 60% 35%)`);
@@ -15,8 +15,8 @@ export async function photo(width, height, seed, type, quality) {
     tile.data[i + 3] = 40;
   }
   const noise = new OffscreenCanvas(256, 256);
-  noise.getContext("2d").putImageData(tile, 0, 0);
-  ctx.fillStyle = ctx.createPattern(noise, "repeat");
+  noise.getContext('2d').putImageData(tile, 0, 0);
+  ctx.fillStyle = ctx.createPattern(noise, 'repeat');
   ctx.fillRect(0, 0, width, height);
   return canvas.convertToBlob({ type, quality });
 }
