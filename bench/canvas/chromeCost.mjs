@@ -11,36 +11,14 @@
 //   ENGINE=webkit xvfb-run -a node ../bench/canvas/chromeCost.mjs ...    WebKitGTK (MiniBrowser)
 //   ROUNDS (default 4), FRAMES per measurement (default 120), PLACES=100%,10%,fit (the default)
 
-import { readFileSync, readdirSync } from 'node:fs';
+import { descendantStats } from './processTree.mjs';
 import { frameStats, servePage } from './servePage.mjs';
 
 const TICKS_PER_SECOND = 100;
 
 /** Processor time in ms spent so far by every process below this one (the browser and its helpers). */
 function descendantsCpuMs() {
-  const parentOf = new Map();
-  const ticksOf = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parentOf.set(Number(entry), Number(fields[1]));
-      ticksOf.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-    } catch {
-      // the process ended while we looked
-    }
-  }
-  let ticks = 0;
-  const below = [process.pid];
-  while (below.length > 0) {
-    const parent = below.pop();
-    for (const [pid, parentPid] of parentOf) {
-      if (parentPid !== parent) continue;
-      ticks += ticksOf.get(pid);
-      below.push(pid);
-    }
-  }
+  const ticks = descendantStats().reduce((sum, fields) => sum + Number(fields[11]) + Number(fields[12]), 0);
   return (ticks * 1000) / TICKS_PER_SECOND;
 }
 

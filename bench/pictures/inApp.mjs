@@ -134,10 +134,10 @@ export async function appExportFigures(runs) {
   );
   for (const key of ['renderMs', 'encodeMs', 'handOverMs', 'writeMs']) {
     const s = stats(measured.map((run) => run[key]));
-    console.log(`  ${key.padEnd(11)} ${f(s.median)} / ${f(s.p95)} / ${f(s.max)}`);
+    console.log(`  ${key.padEnd(11)} ${f(s.median)} / ${f(s.p95)} / ${f(s.longest)}`);
   }
   const totals = stats(measured.map(clickToFile));
-  console.log(`  click to file, without the save dialog's wait: ${f(totals.median)} / ${f(totals.p95)} / ${f(totals.max)}`);
+  console.log(`  click to file, without the save dialog's wait: ${f(totals.median)} / ${f(totals.p95)} / ${f(totals.longest)}`);
   console.log(
     `  first run   ${f(clickToFile(first))} (render ${f(first.renderMs)}, encode ${f(first.encodeMs)}, hand-over ${f(first.handOverMs)}, write ${f(first.writeMs)}; pictures decoded for the first time)`,
   );

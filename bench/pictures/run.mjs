@@ -78,11 +78,11 @@ async function exportFigures(page) {
     `${engine}: PNG export of 2,000 items with 50 photos, ${runs[0].width}×${runs[0].height}, ${(runs[0].bytes / 1048576).toFixed(1)} MiB; ms as median / p95 / max over ${RUNS} runs`,
   );
   for (const key of ['sceneMs', 'picturesMs', 'drawMs', 'encodeMs', 'handOverMs'])
-    console.log(`  ${key.padEnd(11)} ${f(r(key).median)} / ${f(r(key).p95)} / ${f(r(key).max)}`);
+    console.log(`  ${key.padEnd(11)} ${f(r(key).median)} / ${f(r(key).p95)} / ${f(r(key).longest)}`);
   const renders = stats(runs.map((run) => run.sceneMs + run.picturesMs + run.drawMs));
-  console.log(`  render      ${f(renders.median)} / ${f(renders.p95)} / ${f(renders.max)}`);
+  console.log(`  render      ${f(renders.median)} / ${f(renders.p95)} / ${f(renders.longest)}`);
   const totals = stats(runs.map((run) => run.sceneMs + run.picturesMs + run.drawMs + run.encodeMs + run.handOverMs));
-  console.log(`  total       ${f(totals.median)} / ${f(totals.p95)} / ${f(totals.max)}`);
+  console.log(`  total       ${f(totals.median)} / ${f(totals.p95)} / ${f(totals.longest)}`);
   // Later runs draw the same sources, which the engine may still hold decoded.
   const first = runs[0];
   console.log(
