@@ -16,7 +16,10 @@ declare global {
   }
 }
 
-/** Starts the editor once: theme, quit hook, then the board file. Resolves when loading is over. */
+/**
+ * Starts the editor once: theme, quit hook, then the board file. Resolves when loading is over;
+ * rejects with the message to show when the board file is left alone for the pictures' sake.
+ */
 export function startEditor(store: BoardStore = useEditorStore, env: StoreEnv = pageEnv): Promise<void> {
   applyTheme(store.getState().theme, env);
   window.__korvoFlushPendingSave = () => store.flushPendingSave();

@@ -177,6 +177,15 @@ export async function invokeInPage(browser, command, args = {}) {
   );
 }
 
+/** Types `words` at the end of the text of sticky note `sticky-0`, with real key presses. */
+export async function typeIntoSticky(browser, words) {
+  const text = await browser.$('[data-id="sticky-0"] .sticky-text');
+  await text.waitForExist({ timeout: 20000 });
+  await text.doubleClick();
+  await browser.keys(['End']);
+  await browser.keys(words.split(''));
+}
+
 /** A project document in the board file's format: one board holding `items`. */
 export function projectDocument(title, items) {
   const now = Date.now();

@@ -2,19 +2,11 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { setTimeout as delay } from 'node:timers/promises';
 import { test } from 'node:test';
-import { boardDocument, makeProfile, startKorvo } from './harness.mjs';
+import { boardDocument, makeProfile, startKorvo, typeIntoSticky } from './harness.mjs';
 
 function storedStickyText(profile) {
   const project = JSON.parse(readFileSync(profile.boardFile, 'utf8'));
   return project.items.find((item) => item.id === 'sticky-0')?.text;
-}
-
-async function typeIntoSticky(browser, words) {
-  const text = await browser.$('[data-id="sticky-0"] .sticky-text');
-  await text.waitForExist({ timeout: 20000 });
-  await text.doubleClick();
-  await browser.keys(['End']);
-  await browser.keys(words.split(''));
 }
 
 function seedBoard(profile) {

@@ -5,6 +5,7 @@ import { subscribeWithSelector } from 'zustand/middleware';
 import { agentBatchSlice } from '../agents/agentBatchSlice';
 import { readStartupState } from '../document/mirror';
 import { ACCENT_COLOR, type ProjectState } from '../document/types';
+import { boardFileGate } from './boardFileGate';
 import { connectionsSlice } from './connectionsSlice';
 import { createContext } from './context';
 import { documentSlice } from './documentSlice';
@@ -55,11 +56,12 @@ function initialFields(project: ProjectState): EditorFields {
 }
 
 /**
- * Builds a store whose document part starts as `project` (by default the local mirror's start-up
- * state). The page keeps one; tests and benchmarks build their own.
+ * Builds a store whose document part starts as `given` (by default the local mirror's start-up
+ * state, which the board file then replaces). The page keeps one; tests and benchmarks build their own.
  */
-export function createBoardStore(env: StoreEnv, project: ProjectState = readStartupState(env.storage, env.now())) {
-  const saves = createSaveScheduler(env);
+export function createBoardStore(env: StoreEnv, given?: ProjectState) {
+  const project = given ?? readStartupState(env.storage, env.now());
+  const saves = createSaveScheduler(env, boardFileGate(given ? null : project));
   const fields = initialFields(project);
   if (env.freezeRecords) freezePatch(fields);
 

@@ -6,6 +6,10 @@ import { DEFAULT_PROJECT_NAME, UNTITLED, type ProjectState } from '../document/t
 import type { Slice, SliceContext } from './context';
 import type { DocumentOperations } from './types';
 
+/** Why the board file is left alone after it could not be loaded; the editor shows it. */
+export const BOARD_FILE_NOT_LOADED =
+  'Board file not loaded: images from the last session are missing their pictures, so changes are not saved to the board file. Restart Korvo to try again.';
+
 interface LoadResult {
   content?: string;
 }
@@ -39,6 +43,7 @@ export const documentSlice: Slice<DocumentOperations> = (ctx) => {
       let project: ProjectState | null;
       if (env.isNative()) {
         project = await loadFromBoardFile(ctx);
+        if (saves.boardFileAnswered(project !== null, get())) throw new Error(BOARD_FILE_NOT_LOADED);
       } else {
         // In a browser the mirror is the whole storage; it is read in full so that every board
         // of the project survives, not only the active one.

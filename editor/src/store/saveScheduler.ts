@@ -5,12 +5,15 @@
 // A save never holds a frame for long: its texts are built in short slices between frames, each
 // mirror key is written in a slice of its own, and after a board is opened the quiet period only
 // starts once the board's first frame has been drawn.
+//
+// Which saves reach the board file is the gate's to say (see boardFileGate).
 
 import { boardsWithActiveRefreshed, effectiveActiveId } from '../document/boards';
 import { writeMirrorKey, type MirrorField } from '../document/mirror';
 import { boardsJson, COMPACT, COMPACT_WITHOUT_PICTURE_DATA, finish, recordsJson, type Work } from '../document/recordsJson';
 import { projectDocumentText } from '../document/serialise';
 import { DEFAULT_PROJECT_NAME, type ProjectState } from '../document/types';
+import type { BoardFileGate } from './boardFileGate';
 import type { StoreEnv } from './env';
 import type { EditorFields } from './types';
 
@@ -32,6 +35,19 @@ export interface SaveScheduler {
    * has been answered, successfully or not; never rejects.
    */
   flush(): Promise<void>;
+  /**
+   * The board file answered the first load, with a project that replaced the store's (`loaded`) or
+   * with nothing usable. A save held until then is dropped or, when nothing was loaded, written.
+   * Returns whether saves of `current`, the project the editor goes on with, are kept from the
+   * board file because pictures were left out of it.
+   */
+  boardFileAnswered(loaded: boolean, current: ProjectState): boolean;
+}
+
+/** A save's project, and whether it was taken before the board file answered. */
+interface Snapshot {
+  project: ProjectState;
+  takenWhileWaiting: boolean;
 }
 
 /** The project as a save writes it: the active record refreshed from the live state. */
@@ -48,10 +64,12 @@ export function saveSnapshot(state: EditorFields, now: number): ProjectState {
   };
 }
 
-export function createSaveScheduler(env: StoreEnv): SaveScheduler {
+export function createSaveScheduler(env: StoreEnv, gate: BoardFileGate): SaveScheduler {
   let timer: ReturnType<typeof setTimeout> | null = null;
   let sliceTimer: ReturnType<typeof setTimeout> | null = null;
-  let pending: ProjectState | null = null;
+  let pending: Snapshot | null = null;
+  /** The last save whose board-file write waits for the board file's answer. */
+  let held: Snapshot | null = null;
   let waitingForPaint = false;
   let job: Work<void> | null = null;
   const inFlight = new Set<Promise<void>>();
@@ -67,7 +85,12 @@ export function createSaveScheduler(env: StoreEnv): SaveScheduler {
     inFlight.add(call);
   }
 
-  function* save(snapshot: ProjectState): Work<void> {
+  function snapshotOf(state: EditorFields): Snapshot {
+    return { project: saveSnapshot(state, env.now()), takenWhileWaiting: gate.waiting() };
+  }
+
+  function* save(taken: Snapshot): Work<void> {
+    const snapshot = taken.project;
     const native = env.isNative();
     // In the desktop app the board file holds the pictures; the mirror there is only a first picture.
     const form = native ? COMPACT_WITHOUT_PICTURE_DATA : COMPACT;
@@ -84,7 +107,10 @@ export function createSaveScheduler(env: StoreEnv): SaveScheduler {
       writeMirrorKey(env.storage, field, typeof value === 'string' ? value : yield* value);
       yield;
     }
-    if (native) sendToBoardFile(yield* projectDocumentText(snapshot, env.now()));
+    if (!native) return;
+    const verdict = gate.verdict(snapshot, taken.takenWhileWaiting);
+    if (verdict === 'hold') held = taken;
+    else if (verdict === 'write') sendToBoardFile(yield* projectDocumentText(snapshot, env.now()));
   }
 
   function runSlice(): void {
@@ -117,11 +143,11 @@ export function createSaveScheduler(env: StoreEnv): SaveScheduler {
 
   return {
     schedule(state) {
-      pending = saveSnapshot(state, env.now());
+      pending = snapshotOf(state);
       if (!waitingForPaint) restartQuietPeriod();
     },
     scheduleAfterNextPaint(state) {
-      pending = saveSnapshot(state, env.now());
+      pending = snapshotOf(state);
       if (timer !== null) clearTimeout(timer);
       timer = null;
       if (waitingForPaint) return;
@@ -140,6 +166,18 @@ export function createSaveScheduler(env: StoreEnv): SaveScheduler {
       pending = job = null;
       if (rest) finish(rest);
       await Promise.all([...inFlight]);
+    },
+    boardFileAnswered(loaded, current) {
+      gate.answered(loaded);
+      const waited = held;
+      held = null;
+      // After a failed load the held project is the one the editor goes on with, unless a newer
+      // save is already under way.
+      if (!loaded && waited && !pending && !job) {
+        pending = waited;
+        if (!waitingForPaint) restartQuietPeriod();
+      }
+      return gate.keepsPicturesSafe(current);
     },
   };
 }

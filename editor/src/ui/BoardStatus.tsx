@@ -2,6 +2,7 @@
 
 import { useEffect, useState } from 'react';
 import { useShallow } from 'zustand/react/shallow';
+import { showToast } from '../actions/toast';
 import { isNative } from '../bridge';
 import { useEditorStore } from '../store/store';
 
@@ -14,7 +15,13 @@ export function BoardStatus({ loaded }: { loaded?: Promise<void> }) {
     let live = true;
     loaded.then(
       () => live && setStatus('Board loaded'),
-      (error: unknown) => live && setStatus(String(error)),
+      (error: unknown) => {
+        if (!live) return;
+        const message = error instanceof Error ? error.message : String(error);
+        setStatus(message);
+        // The status line keeps it; the toast makes sure it is seen at start.
+        showToast(message);
+      },
     );
     return () => {
       live = false;
