@@ -216,6 +216,35 @@ describe('panels, menu and presentation', () => {
   });
 });
 
+describe('mascot', () => {
+  it('turns its eyes toward the pointer, as far as their reach, and leaves the face in place', async () => {
+    editor = await openEditor({ items: [] });
+    const { page } = editor;
+    const face = await boxOf(page, '.mascot');
+    // The point between the eyes, which their turn leaves in place.
+    const eyeCentre = () =>
+      page.$$eval('.mascot-eye', (eyes) => {
+        const boxes = eyes.map((eye) => eye.getBoundingClientRect());
+        const mean = (pick: (box: DOMRect) => number) => boxes.reduce((sum, box) => sum + pick(box), 0) / boxes.length;
+        return { x: mean((box) => box.x + box.width / 2), y: mean((box) => box.y + box.height / 2) };
+      });
+    const resting = await eyeCentre();
+    const centre = { x: face.x + face.width / 2, y: face.y + face.height / 2 };
+    // Far beyond the reach on either side: the eyes settle 2.2 face units (9.7 px) sideways, or
+    // 1.5 units (6.6 px) down, turning a little about the point between them.
+    for (const [pointer, dx, dy] of [
+      [{ x: centre.x + 500, y: centre.y }, 9.7, 0],
+      [{ x: centre.x - 500, y: centre.y }, -9.7, 0],
+      [{ x: centre.x, y: centre.y + 500 }, 0, 6.6],
+    ] as const) {
+      await page.mouse.move(pointer.x, pointer.y);
+      await expect.poll(async () => Math.abs((await eyeCentre()).x - resting.x - dx), { timeout: 3000 }).toBeLessThan(0.6);
+      expect((await eyeCentre()).y - resting.y).toBeCloseTo(dy, 0);
+    }
+    expect(await boxOf(page, '.mascot')).toEqual(face);
+  });
+});
+
 describe('focus timer', () => {
   it('ignores a zero custom duration, clamps 500 minutes to 180, and counts down from a preset', async () => {
     editor = await openEditor({});

@@ -6,6 +6,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { openEditor, useBrowser, type EditorPage } from './harness';
 import { decodePicture } from './exportDecoding';
 import { EVERY_KIND, EVERY_KIND_CONNECTIONS } from './fixtures';
+import type { Item } from '../src/document/types';
 
 const SHOTS = '/tmp/korvo-shots';
 useBrowser();
@@ -83,4 +84,46 @@ it.each([
   // Antialiasing along the rounded corners differs a little; the shadow itself may not.
   expect(worst).toBeLessThan(40);
   expect(total / drawn.rgba.length).toBeLessThan(0.5);
+});
+
+// The bars', dock's and panels' icons are masks over the text colour; an inline drawing of the same
+// shapes in the same colour is the reference: the dock's icons, and a hidden layer's red eye.
+it.each([
+  ['a dock button', '#dock .korvo-icon', [] as Item[]],
+  [
+    'a hidden layer',
+    '.layer-row-button.is-hidden .korvo-icon',
+    [{ id: 'a', kind: 'sticky', x: 0, y: 0, w: 220, h: 220, text: '', bg: '#fef08a', hidden: true }] as Item[],
+  ],
+] as const)('draws the icon of %s as the inline drawing would', async (_, selector, items) => {
+  editor = await openEditor({ items });
+  const { page } = editor;
+  if (items.length > 0) await page.keyboard.press('l');
+  const icon = page.locator(selector).first();
+  await icon.waitFor();
+  const box = (await icon.boundingBox())!;
+  const clip = { x: box.x - 2, y: box.y - 2, width: box.width + 4, height: box.height + 4 };
+  const shot = async () => decodePicture(page, await page.screenshot({ clip }), 'image/png');
+  const drawn = await shot();
+  await icon.evaluate((element: HTMLElement) => {
+    const url = getComputedStyle(element).maskImage || getComputedStyle(element).webkitMaskImage;
+    const markup = decodeURIComponent(/^url\("data:image\/svg\+xml,(.*)"\)$/.exec(url)![1]).replace('stroke="#000"', 'stroke="currentColor"');
+    const drawing = new DOMParser().parseFromString(markup, 'image/svg+xml').documentElement;
+    drawing.setAttribute('width', String(element.offsetWidth));
+    drawing.setAttribute('height', String(element.offsetHeight));
+    drawing.style.display = 'block';
+    element.style.maskImage = element.style.webkitMaskImage = 'none';
+    element.style.backgroundColor = 'transparent';
+    element.append(document.importNode(drawing, true));
+  });
+  const reference = await shot();
+  let inked = 0;
+  let total = 0;
+  drawn.rgba.forEach((value, index) => {
+    total += Math.abs(value - reference.rgba[index]);
+    if (index % 4 === 0 && Math.abs(value - drawn.rgba[0]) > 60) inked += 1;
+  });
+  expect(inked).toBeGreaterThan(10);
+  // Edges are smoothed a little differently; the strokes themselves may not differ.
+  expect(total / drawn.rgba.length).toBeLessThan(4);
 });

@@ -1,6 +1,6 @@
 // The editor's screen: the canvas with its layers, and the interface chrome around it.
 
-import { lazy, useEffect } from 'react';
+import { lazy, useEffect, useLayoutEffect } from 'react';
 import { bindImageIntake } from './intake/bindIntake';
 import { pageIntakeDeps } from './intake/pageIntake';
 import { pageActionContext } from './actions/context';
@@ -15,6 +15,7 @@ import { itemPresses } from './canvas/selection/itemPress';
 import { startMarquee } from './canvas/selection/marquee';
 import { MarqueeRect } from './canvas/selection/MarqueeRect';
 import { SelectionOverlay } from './canvas/selection/SelectionOverlay';
+import { markStartup } from './startupMarks';
 import { useEditorStore } from './store/store';
 import { AnnouncementBar } from './ui/announcements/AnnouncementBar';
 import { BoardStatus } from './ui/BoardStatus';
@@ -71,6 +72,8 @@ const itemGestures = itemPresses(showToast);
 const canvasGestures = { marquee: startMarquee, erase: startErasing };
 
 export function App({ loaded }: AppProps) {
+  // Runs once the whole first render, chrome included, is in the document, before it is drawn.
+  useLayoutEffect(() => markStartup('editor-rendered'), []);
   useEffect(() => bindShortcuts(pageActionContext), []);
   useEffect(() => bindImageIntake(pageIntakeDeps), []);
   useEffect(() => followMoods(useEditorStore), []);

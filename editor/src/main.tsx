@@ -5,6 +5,9 @@ import './styles.css';
 import { startEditor } from './startup';
 import { installCursors } from './ui/cursors/cursorArt';
 import { installWindowGuards } from './ui/guards/windowGuards';
+import { markStartup } from './startupMarks';
+
+markStartup('script-evaluated');
 
 installWindowGuards();
 installCursors();

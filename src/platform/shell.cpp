@@ -55,14 +55,44 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
     return nullptr;
 }
 
-// Start-up milestones in the log: the page has loaded, and then the first frame has been drawn.
+// Waits for the editor's first render to reach the document, then for the frame that draws it, and
+// answers with the page's start-up marks (milliseconds since navigation start) for the log.
+constexpr const char* kFirstPaintScript = R"js(
+const rendered = 'korvo:editor-rendered';
+await new Promise((done) => {
+  if (performance.getEntriesByName(rendered, 'mark').length > 0) return done();
+  const observer = new PerformanceObserver((list) => {
+    if (list.getEntriesByName(rendered, 'mark').length === 0) return;
+    observer.disconnect();
+    done();
+  });
+  observer.observe({ type: 'mark' });
+});
+await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+const marks = performance.getEntriesByType('mark').filter((mark) => mark.name.startsWith('korvo:'));
+return [...marks.map((mark) => `${mark.name.slice(6)} ${Math.round(mark.startTime)}`),
+        `painted ${Math.round(performance.now())}`].join(', ') + ' ms';
+)js";
+
+// Start-up milestones in the log: the page has loaded, and then the editor's first frame has been drawn.
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
     if (event != WEBKIT_LOAD_FINISHED) return;
     log_record("INFO", "shell", std::string("Page loaded: ") + webkit_web_view_get_uri(view));
     webkit_web_view_call_async_javascript_function(
-        view, "await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))); return true;", -1,
-        nullptr, nullptr, nullptr, nullptr,
-        [](GObject*, GAsyncResult*, gpointer) { log_record("INFO", "shell", "First paint"); }, nullptr);
+        view, kFirstPaintScript, -1, nullptr, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer) {
+            JSCValue* marks =
+                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+            std::string line = "First paint";
+            if (marks != nullptr && jsc_value_is_string(marks)) {
+                char* text = jsc_value_to_string(marks);
+                line += std::string(" (") + text + ")";
+                g_free(text);
+            }
+            if (marks != nullptr) g_object_unref(marks);
+            log_record("INFO", "shell", line);
+        },
+        nullptr);
 }
 
 void disable_link_preconnect(WebKitSettings* settings) {
@@ -177,8 +207,11 @@ std::expected<void, std::string> run_shell(const ShellConfig& config) {
     answer_save_area_requests(session.view, &channel);
 
     window.show();
-    if (config.startup_hook) config.startup_hook(app);
+    // The page starts loading first: launching the web process is the longest step of start-up, and
+    // the hook's work overlaps it. The page cannot reach the hook's effects before the hook is done,
+    // because its requests are answered on this thread, which runs the hook before the main loop.
     webkit_web_view_load_uri(session.view, config.start_url.c_str());
+    if (config.startup_hook) config.startup_hook(app);
     gtk_main();
     if (config.shutdown_hook) config.shutdown_hook();
     log_record("INFO", "shell", config.product_and_version + " stopped");

@@ -1,52 +1,37 @@
 // The tool dock at the bottom of the window.
 
-import {
-  Eraser,
-  Hand,
-  ImagePlus,
-  Inbox,
-  Layers,
-  Minus,
-  MousePointer2,
-  Network,
-  PenLine,
-  Plus,
-  Redo2,
-  Shapes,
-  StickyNote,
-  Type,
-  Undo2,
-} from 'lucide-react';
+import { Eraser, Hand, ImagePlus, Inbox, Layers, Minus, MousePointer2, Network, PenLine, Plus, Redo2, Shapes, StickyNote, Type, Undo2 } from 'lucide';
 import { Fragment, useLayoutEffect, useRef, type ReactNode } from 'react';
 import { hasAction } from '../../actions/table';
 import { chromeMark } from '../../chromeMark';
 import { useEditorStore } from '../../store/store';
 import { ActionButton } from '../ActionButton';
+import { Icon } from '../icons/Icon';
 import './dock.css';
 
-const ICON = { size: 18, strokeWidth: 2 };
+const ICON = { size: 18 };
 
 const GROUPS: [string, ReactNode][][] = [
   [
-    ['tool.select', <MousePointer2 {...ICON} />],
-    ['tool.hand', <Hand {...ICON} />],
-    ['tool.eraser', <Eraser {...ICON} />],
+    ['tool.select', <Icon icon={MousePointer2} {...ICON} />],
+    ['tool.hand', <Icon icon={Hand} {...ICON} />],
+    ['tool.eraser', <Icon icon={Eraser} {...ICON} />],
   ],
   [
-    ['tool.pen', <PenLine {...ICON} />],
-    ['tool.shapes', <Shapes {...ICON} />],
-    ['create.sticky', <StickyNote {...ICON} />],
-    ['create.node', <Network {...ICON} />],
-    ['tool.text', <Type {...ICON} />],
-    ['image.upload', <ImagePlus {...ICON} />],
+    ['tool.pen', <Icon icon={PenLine} {...ICON} />],
+    ['tool.shapes', <Icon icon={Shapes} {...ICON} />],
+    ['create.sticky', <Icon icon={StickyNote} {...ICON} />],
+    ['create.node', <Icon icon={Network} {...ICON} />],
+    ['tool.text', <Icon icon={Type} {...ICON} />],
+    ['image.upload', <Icon icon={ImagePlus} {...ICON} />],
   ],
   [
-    ['panel.queue', <Inbox {...ICON} />],
-    ['panel.layers', <Layers {...ICON} />],
+    ['panel.queue', <Icon icon={Inbox} {...ICON} />],
+    ['panel.layers', <Icon icon={Layers} {...ICON} />],
   ],
   [
-    ['edit.undo', <Undo2 {...ICON} />],
-    ['edit.redo', <Redo2 {...ICON} />],
+    ['edit.undo', <Icon icon={Undo2} {...ICON} />],
+    ['edit.redo', <Icon icon={Redo2} {...ICON} />],
   ],
 ];
 
@@ -69,13 +54,13 @@ function ZoomControls() {
   return (
     <div className="dock-zoom">
       <ActionButton id="view.zoomOut" source="dock" className="dock-zoom-button">
-        <Minus size={16} />
+        <Icon icon={Minus} size={16} />
       </ActionButton>
       <ActionButton id="view.reset" source="dock" className="dock-zoom-label">
         <ZoomPercent />
       </ActionButton>
       <ActionButton id="view.zoomIn" source="dock" className="dock-zoom-button">
-        <Plus size={16} />
+        <Icon icon={Plus} size={16} />
       </ActionButton>
     </div>
   );

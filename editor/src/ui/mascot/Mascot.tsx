@@ -1,5 +1,6 @@
 // The mascot at the top centre: a rounded face whose eyes follow the pointer and blink. The eyes
-// are moved by direct attribute writes on animation frames, so the pointer never re-renders it.
+// sit on a layer of their own, moved by its CSS transform on animation frames: the pointer neither
+// re-renders the mascot nor makes the browser draw anything again, even over a moving canvas.
 
 import { useEffect, useRef, useState } from 'react';
 import { onActionRun } from '../../actions/table';
@@ -44,7 +45,7 @@ function useBlink() {
   return { height, blink: (ms: number) => blinkFor.current(ms) };
 }
 
-function useGaze(face: React.RefObject<HTMLDivElement | null>, eyes: React.RefObject<SVGGElement | null>) {
+function useGaze(face: React.RefObject<HTMLDivElement | null>, eyes: React.RefObject<SVGSVGElement | null>) {
   useEffect(() => {
     let centre = { x: 0, y: 0 };
     let shown: Offset = { x: 0, y: 0 };
@@ -59,7 +60,7 @@ function useGaze(face: React.RefObject<HTMLDivElement | null>, eyes: React.RefOb
       frame = 0;
       if (!next) return;
       shown = next;
-      eyes.current?.setAttribute('transform', eyesTransform(shown));
+      if (eyes.current) eyes.current.style.transform = eyesTransform(shown);
       frame = requestAnimationFrame(step);
     };
     const onMove = (event: PointerEvent) => {
@@ -81,7 +82,7 @@ export function Mascot() {
   const theme = useEditorStore((state) => state.theme);
   const mood = useEditorStore((state) => state.mascotMood);
   const face = useRef<HTMLDivElement>(null);
-  const eyes = useRef<SVGGElement>(null);
+  const eyes = useRef<SVGSVGElement>(null);
   const { height, blink } = useBlink();
   useGaze(face, eyes);
   useEffect(() => installMascotShadows(), []);
@@ -97,11 +98,11 @@ export function Mascot() {
     <div ref={face} className={`mascot mascot-${theme}`} title="Korvo Mascot" data-mood={mood} onClick={() => blink(150)}>
       <svg viewBox="0 0 20 16" width="88" height="70" aria-hidden="true">
         <rect x="0" y="0" width="20" height="16" rx="3.2" fill={theme === 'light' ? '#111111' : '#ffffff'} />
-        <g ref={eyes}>
-          {[7.2, 12.8].map((x) => (
-            <rect key={x} className="mascot-eye" x={x - 0.8} y={7.8 - height / 2} width="1.6" height={height} rx="0.8" fill="#D99EFF" />
-          ))}
-        </g>
+      </svg>
+      <svg ref={eyes} className="mascot-eyes" viewBox="0 0 20 16" width="88" height="70" aria-hidden="true">
+        {[7.2, 12.8].map((x) => (
+          <rect key={x} className="mascot-eye" x={x - 0.8} y={7.8 - height / 2} width="1.6" height={height} rx="0.8" fill="#D99EFF" />
+        ))}
       </svg>
     </div>
   );

@@ -24,7 +24,16 @@ export function easeGaze(shown: Offset, target: Offset): Offset | null {
   return { x: shown.x + (target.x - shown.x) * EASE, y: shown.y + (target.y - shown.y) * EASE };
 }
 
-/** The eyes' transform: shifted by the offset and turned 1.5° per unit of sideways offset. */
+/** Screen pixels per unit of the face's drawing (88 px wide for 20 units). */
+export const FACE_PX_PER_UNIT = 4.4;
+
+/**
+ * The eyes' CSS transform: shifted by the offset and turned 1.5° per unit of sideways offset, about
+ * the point between the eyes (the layer's transform origin). A CSS transform on a layer of their
+ * own moves the eyes without drawing the face again.
+ */
 export function eyesTransform(offset: Offset): string {
-  return `translate(${offset.x.toFixed(3)} ${offset.y.toFixed(3)}) rotate(${(offset.x * 1.5).toFixed(3)} 10 7.8)`;
+  const x = (offset.x * FACE_PX_PER_UNIT).toFixed(2);
+  const y = (offset.y * FACE_PX_PER_UNIT).toFixed(2);
+  return `translate(${x}px, ${y}px) rotate(${(offset.x * 1.5).toFixed(3)}deg)`;
 }

@@ -1,11 +1,12 @@
 // Every item, topmost first, with its order, visibility, lock and delete buttons.
 
-import { ChevronDown, ChevronUp, Eye, EyeOff, Lock, Trash2, Unlock } from 'lucide-react';
+import { ChevronDown, ChevronUp, Eye, EyeOff, Lock, Trash2, Unlock } from 'lucide';
 import { memo, useCallback, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import type { Item } from '../../document/types';
 import { useEditorStore } from '../../store/store';
 import { layerName } from './layerNames';
 import { SidePanel } from './SidePanel';
+import { Icon } from '../icons/Icon';
 
 interface RowButtonProps {
   label: string;
@@ -31,10 +32,10 @@ const LayerRow = memo(function LayerRow({ item, selected }: { item: Item; select
         {layerName(item)}
       </button>
       <RowButton label="Bring forward" tooltip="Bring forward" onClick={() => ops.bringForward(item.id)}>
-        <ChevronUp size={14} />
+        <Icon icon={ChevronUp} size={14} />
       </RowButton>
       <RowButton label="Send backward" tooltip="Send backward" onClick={() => ops.sendBackward(item.id)}>
-        <ChevronDown size={14} />
+        <Icon icon={ChevronDown} size={14} />
       </RowButton>
       <RowButton
         label={item.hidden ? 'Show layer' : 'Hide layer'}
@@ -42,7 +43,7 @@ const LayerRow = memo(function LayerRow({ item, selected }: { item: Item; select
         className={item.hidden ? 'is-hidden' : ''}
         onClick={() => ops.toggleItemHidden(item.id)}
       >
-        {item.hidden ? <EyeOff size={14} /> : <Eye size={14} />}
+        {item.hidden ? <Icon icon={EyeOff} size={14} /> : <Icon icon={Eye} size={14} />}
       </RowButton>
       <RowButton
         label={item.locked ? 'Unlock layer' : 'Lock layer'}
@@ -50,10 +51,10 @@ const LayerRow = memo(function LayerRow({ item, selected }: { item: Item; select
         className={item.locked ? 'is-locked' : ''}
         onClick={() => ops.toggleItemLocked(item.id)}
       >
-        {item.locked ? <Lock size={14} /> : <Unlock size={14} />}
+        {item.locked ? <Icon icon={Lock} size={14} /> : <Icon icon={Unlock} size={14} />}
       </RowButton>
       <RowButton label={`Delete layer ${item.id}`} tooltip="Delete" onClick={() => ops.removeItem(item.id)}>
-        <Trash2 size={14} />
+        <Icon icon={Trash2} size={14} />
       </RowButton>
     </div>
   );

@@ -1,10 +1,11 @@
 // The frame of a side panel: 16 px from the left, under the top bars, with a heading in small
 // accent capitals and a close button.
 
-import { X } from 'lucide-react';
+import { X } from 'lucide';
 import type { ReactNode, Ref, UIEvent } from 'react';
 import { screenStore } from '../../actions/screen';
 import { chromeMark } from '../../chromeMark';
+import { Icon } from '../icons/Icon';
 import './panels.css';
 
 export interface SidePanelProps {
@@ -27,7 +28,7 @@ export function SidePanel({ label, heading, closeLabel, tools, children, bodyRef
         <div className="side-panel-tools">
           {tools}
           <button type="button" className="side-panel-close" aria-label={closeLabel} onClick={() => screenStore.getState().closePanel()}>
-            <X size={14} />
+            <Icon icon={X} size={14} />
           </button>
         </div>
       </header>

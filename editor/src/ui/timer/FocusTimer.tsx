@@ -1,7 +1,7 @@
 // The focus timer in the right top bar: a button at rest, a pill with the remaining time otherwise,
 // and the popover with presets, a custom duration and the controls.
 
-import { Bell, BellOff, Pause, Play, RotateCcw, Timer, X } from 'lucide-react';
+import { Bell, BellOff, Pause, Play, RotateCcw, Timer, X } from 'lucide';
 import { useEffect, useRef, useState } from 'react';
 import {
   PRESET_MINUTES,
@@ -17,6 +17,7 @@ import {
   timerPhase,
 } from './timerModel';
 import { useFocusTimer } from './useFocusTimer';
+import { Icon } from '../icons/Icon';
 import './timer.css';
 
 type FocusTimerModel = ReturnType<typeof useFocusTimer>;
@@ -35,7 +36,7 @@ function TimerPopover({ model, onClose }: { model: FocusTimerModel; onClose(): v
     <div className="timer-popover korvo-bar" role="dialog" aria-label="Moodboard Timer">
       <header className="timer-popover-header">
         <span className="timer-popover-title">
-          <Timer size={16} /> Moodboard Timer
+          <Icon icon={Timer} size={16} /> Moodboard Timer
         </span>
         <button
           type="button"
@@ -44,11 +45,11 @@ function TimerPopover({ model, onClose }: { model: FocusTimerModel; onClose(): v
           title={chimeOn ? 'Chime: On' : 'Chime: Off'}
           onClick={() => setChimeOn(!chimeOn)}
         >
-          {chimeOn ? <Bell size={12} /> : <BellOff size={12} />}
+          {chimeOn ? <Icon icon={Bell} size={12} /> : <Icon icon={BellOff} size={12} />}
           {chimeOn ? 'Sound On' : 'Muted'}
         </button>
         <button type="button" className="timer-icon-button" aria-label="Close timer" onClick={onClose}>
-          <X size={14} />
+          <Icon icon={X} size={14} />
         </button>
       </header>
       <div className={`timer-big${timer.finished ? ' is-finished' : ''}`}>{formatTime(timer.remaining)}</div>
@@ -98,7 +99,7 @@ function TimerPopover({ model, onClose }: { model: FocusTimerModel; onClose(): v
           +5m
         </button>
         <button type="button" className="timer-icon-button" aria-label="Reset timer" title="Reset timer" onClick={() => apply(resetTimer)}>
-          <RotateCcw size={14} />
+          <Icon icon={RotateCcw} size={14} />
         </button>
       </div>
     </div>
@@ -131,7 +132,7 @@ export function FocusTimer() {
     <div ref={box} className="focus-timer" onMouseDown={(event) => event.stopPropagation()} onDoubleClick={(event) => event.stopPropagation()}>
       {phase === 'rest' ? (
         <button type="button" className="top-bar-button" aria-label="Moodboard Timer" title="Moodboard Timer" onClick={() => setOpen(!open)}>
-          <Timer size={18} />
+          <Icon icon={Timer} size={18} />
         </button>
       ) : (
         <div className={`timer-pill${phase === 'finished' ? ' is-finished' : ''}`}>
@@ -146,7 +147,7 @@ export function FocusTimer() {
             title={model.timer.running ? 'Pause' : 'Resume'}
             onClick={() => model.apply(startOrPause)}
           >
-            {model.timer.running ? <Pause size={12} /> : <Play size={12} />}
+            {model.timer.running ? <Icon icon={Pause} size={12} /> : <Icon icon={Play} size={12} />}
           </button>
         </div>
       )}

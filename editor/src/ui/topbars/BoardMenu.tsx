@@ -1,12 +1,13 @@
 // The board menu: five square buttons, then a list of entries, each one an action of the table.
 
-import { Download, Focus, Presentation, Share2, Trash2 } from 'lucide-react';
+import { Download, Focus, Presentation, Share2, Trash2 } from 'lucide';
 import { useEffect, useLayoutEffect, useRef, type ReactNode } from 'react';
 import { pageActionContext } from '../../actions/context';
 import { screenStore, useScreen } from '../../actions/screen';
 import { runAction } from '../../actions/table';
 import { useAction } from '../useAction';
 import { boardMenuPlacement } from './menuPlacement';
+import { Icon } from '../icons/Icon';
 
 // Chrome the open menu keeps clear of: the side panel under the left bar and the mascot.
 const KEPT_CLEAR = '.side-panel, #topCenter';
@@ -88,11 +89,11 @@ export function BoardMenu({ anchor }: { anchor: HTMLElement | null }) {
   return (
     <div ref={menuRef} className="board-menu korvo-bar" role="menu" aria-label="Board menu">
       <div className="menu-squares">
-        <SquareButton id="view.present" caption="Present" icon={<Presentation size={18} />} />
-        <SquareButton id="board.export" caption="Export" icon={<Download size={18} />} />
-        <SquareButton id="board.share" caption="Share" icon={<Share2 size={18} />} />
-        <SquareButton id="board.center" caption="Center" icon={<Focus size={18} />} />
-        <SquareButton id="edit.delete" caption="Delete" icon={<Trash2 size={18} />} />
+        <SquareButton id="view.present" caption="Present" icon={<Icon icon={Presentation} size={18} />} />
+        <SquareButton id="board.export" caption="Export" icon={<Icon icon={Download} size={18} />} />
+        <SquareButton id="board.share" caption="Share" icon={<Icon icon={Share2} size={18} />} />
+        <SquareButton id="board.center" caption="Center" icon={<Icon icon={Focus} size={18} />} />
+        <SquareButton id="edit.delete" caption="Delete" icon={<Icon icon={Trash2} size={18} />} />
       </div>
       <ListEntry id="mindmap.autoLayout" accent />
       <ListEntry id="panel.settings" />

@@ -1,7 +1,7 @@
 // The left top bar: the menu button and the board title, the board menu, and beside the bar the
 // buttons of the extension and agent dialogs.
 
-import { Bot, Menu, Puzzle } from 'lucide-react';
+import { Bot, Menu, Puzzle } from 'lucide';
 import { useState } from 'react';
 import { useScreen } from '../../actions/screen';
 import { chromeMark } from '../../chromeMark';
@@ -9,6 +9,7 @@ import { useEditorStore } from '../../store/store';
 import { ActionButton } from '../ActionButton';
 import { BoardMenu } from './BoardMenu';
 import { BoardTitle } from './BoardTitle';
+import { Icon } from '../icons/Icon';
 
 // Their texts drop out on narrow windows, keeping the icons.
 const DIALOG_BUTTONS = [
@@ -16,14 +17,14 @@ const DIALOG_BUTTONS = [
     id: 'dialog.extension',
     label: 'Add extension to browser',
     tooltip: 'Add extension to browser (Chrome, Brave, Firefox)',
-    icon: <Puzzle size={16} />,
+    icon: <Icon icon={Puzzle} size={16} />,
     text: 'Add Extension',
   },
   {
     id: 'dialog.agent',
     label: 'Connect AI Agent CLI',
     tooltip: 'Connect AI Agent (OpenCode, Antigravity, Claude Code, Codex, Cline)',
-    icon: <Bot size={16} />,
+    icon: <Icon icon={Bot} size={16} />,
     text: 'AI CLI',
   },
 ];
@@ -36,7 +37,7 @@ export function LeftControls() {
     <div className="top-left" {...chromeMark}>
       <div id="leftControls" ref={setBar} className="top-bar korvo-bar">
         <ActionButton id="menu.toggle" source="menu" className="top-bar-button">
-          <Menu size={18} />
+          <Icon icon={Menu} size={18} />
         </ActionButton>
         <span className="top-bar-separator" aria-hidden="true" />
         <BoardTitle />
