@@ -5,6 +5,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { onActionRun } from '../../actions/table';
 import { useEditorStore } from '../../store/store';
+import { afterNextFrame } from '../afterNextFrame';
 import { easeGaze, eyesTransform, gazeTarget, type Offset } from './gaze';
 import { installMascotShadows } from './mascotShadow';
 import './mascot.css';
@@ -47,13 +48,18 @@ function useBlink() {
 
 function useGaze(face: React.RefObject<HTMLDivElement | null>, eyes: React.RefObject<SVGSVGElement | null>) {
   useEffect(() => {
-    let centre = { x: 0, y: 0 };
+    // Measured at the first pointer move after start or a resize: measuring on mount would make
+    // the browser lay the page out before its first frame, and again after the rest of start-up.
+    let centre: Offset | null = null;
     let shown: Offset = { x: 0, y: 0 };
     let target: Offset = { x: 0, y: 0 };
     let frame = 0;
     const measure = () => {
       const box = face.current?.getBoundingClientRect();
-      if (box) centre = { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+      return box ? { x: box.left + box.width / 2, y: box.top + box.height / 2 } : null;
+    };
+    const forget = () => {
+      centre = null;
     };
     const step = () => {
       const next = easeGaze(shown, target);
@@ -64,15 +70,16 @@ function useGaze(face: React.RefObject<HTMLDivElement | null>, eyes: React.RefOb
       frame = requestAnimationFrame(step);
     };
     const onMove = (event: PointerEvent) => {
+      centre ??= measure();
+      if (!centre) return;
       target = gazeTarget(event.clientX - centre.x, event.clientY - centre.y);
       if (frame === 0) frame = requestAnimationFrame(step);
     };
-    measure();
     window.addEventListener('pointermove', onMove, { passive: true });
-    window.addEventListener('resize', measure);
+    window.addEventListener('resize', forget);
     return () => {
       window.removeEventListener('pointermove', onMove);
-      window.removeEventListener('resize', measure);
+      window.removeEventListener('resize', forget);
       cancelAnimationFrame(frame);
     };
   }, [face, eyes]);
@@ -85,7 +92,8 @@ export function Mascot() {
   const eyes = useRef<SVGSVGElement>(null);
   const { height, blink } = useBlink();
   useGaze(face, eyes);
-  useEffect(() => installMascotShadows(), []);
+  // Until its image is drawn the shadow is a CSS filter that looks the same.
+  useEffect(() => afterNextFrame(() => installMascotShadows()), []);
 
   useEffect(() => {
     if (mood !== 'default') blink(160);
