@@ -1,6 +1,7 @@
 // What the picture benchmark measures and prints, whichever engine it drives.
 
 import { descendantStats } from '../canvas/processTree.mjs';
+import { frameStats } from '../canvas/servePage.mjs';
 
 /**
  * Resident memory in MiB of the browser this script started: every process descending from this
@@ -12,12 +13,12 @@ export function browserRss() {
   return (pages * 4096) / 1048576;
 }
 
-export { frameStats as stats } from '../canvas/servePage.mjs';
+export { frameStats as stats };
 export const f = (v) => v.toFixed(0);
 
 /** Prints an intake's figures: time until all ten are items, the frames, the memory. */
 export function printIntake(engine, { totalMs, frames }, baseline, peak) {
-  const s = stats(frames);
+  const s = frameStats(frames);
   console.log(`${engine}: ten 6000×4000 JPEGs taken in at once: ${f(totalMs)} ms until all ten are items`);
   console.log(
     `  frames ${frames.length} (until the save after the last item is written): median ${f(s.median)} ms, p95 ${f(s.p95)} ms, longest ${f(s.longest)} ms`,
