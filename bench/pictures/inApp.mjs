@@ -156,7 +156,7 @@ export async function appIntakeFigures() {
         browser,
         `const transfer = new DataTransfer();
          for (const file of window.__photos) transfer.items.add(file);
-         const count = () => document.querySelectorAll('img.image-item__picture').length;
+         const count = () => document.querySelectorAll('.image-item__picture').length;
          const started = performance.now();
          let totalMs = 0;
          const taken = () => new Promise((done) => { const check = () => (count() >= 10 ? done() : setTimeout(check, 20)); check(); }).then(() => (totalMs = performance.now() - started));

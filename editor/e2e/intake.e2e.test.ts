@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
+import { decodePicture, pixelAt } from './exportDecoding';
 import { openEditor, useBrowser, type EditorPage } from './harness';
 
 useBrowser();
@@ -120,6 +121,24 @@ describe('files', () => {
     await dropFiles([{ w: 4000, h: 3000 }], { x: 600, y: 400 });
     await expect.poll(async () => (await images()).length, { timeout: 20_000 }).toBe(1);
     expect(await images()).toEqual([{ x: 600 - 1280, y: 400 - 960, w: 2560, h: 1920, src: 'data:image/webp' }]);
+  });
+
+  it('shows a dropped picture at once from the pixels the intake decoded, not by decoding it again', async () => {
+    editor = await openEditor();
+    await dropFiles([{ w: 300, h: 200 }], { x: 300, y: 200 });
+    await expect.poll(async () => (await images()).length).toBe(1);
+    expect((await images())[0]).toMatchObject({ x: 150, y: 100, w: 300, h: 200 });
+    const picture = editor.page.locator('.image-item .image-item__picture');
+    expect(await picture.evaluate((element) => element.tagName)).toBe('CANVAS');
+    const shot = await decodePicture(editor.page, await editor.page.screenshot(), 'image/png');
+    for (const [x, y] of [
+      [170, 120],
+      [300, 200],
+      [430, 280],
+    ]) {
+      const [r, g, b] = pixelAt(shot, x, y);
+      expect([r, g, b].map((value, i) => Math.abs(value - [0x33, 0x66, 0xcc][i]) <= 4)).toEqual([true, true, true]);
+    }
   });
 
   it('a pasted image file is added at the view centre with its message', async () => {

@@ -4,6 +4,7 @@
 // string back, or an empty string for a file that could not be read.
 
 import { downscaledSize } from './intakeRules';
+import { decodedPictureSize, keepDecodedPicture } from './decodedPictures';
 import { downscaleInWorker } from './workerDownscale';
 
 const QUALITY = 0.9;
@@ -97,7 +98,10 @@ export async function downscaleImage(source: Blob | string): Promise<string> {
   }
   if (source.type === 'image/svg+xml') return readAsDataUrl(source);
   const inWorker = await downscaleInWorker(source);
-  if (inWorker !== null) return inWorker;
+  if (inWorker !== null) {
+    if (inWorker.picture) keepDecodedPicture(inWorker.dataUrl, inWorker.picture);
+    return inWorker.dataUrl;
+  }
   const picture = await decodeFile(source);
   if (!picture) return '';
   // A file is always re-encoded, so no original bytes enter the board file.
@@ -109,10 +113,15 @@ const MIN_SIDE = 40;
 
 /** The image's natural size, each side at least 40, or null when it does not load. */
 export async function measureImage(src: string): Promise<{ w: number; h: number } | null> {
-  if (typeof Image === 'undefined') return null;
-  const image = await decodeImage(src);
-  if (!image) return null;
-  return { w: Math.max(MIN_SIDE, image.naturalWidth), h: Math.max(MIN_SIDE, image.naturalHeight) };
+  // A picture just taken in is known without decoding its data URL again.
+  let size = decodedPictureSize(src);
+  if (!size) {
+    if (typeof Image === 'undefined') return null;
+    const image = await decodeImage(src);
+    if (!image) return null;
+    size = { width: image.naturalWidth, height: image.naturalHeight };
+  }
+  return { w: Math.max(MIN_SIDE, size.width), h: Math.max(MIN_SIDE, size.height) };
 }
 
 /** The image's natural size; 320 by 220 when it does not load. */

@@ -3,10 +3,16 @@
 
 import type { DownscaleAnswer } from './downscaleWorker';
 
+/** A file re-encoded by the worker: its data URL ('' for no picture) and the picture's pixels. */
+export interface Downscaled {
+  dataUrl: string;
+  picture?: ImageBitmap;
+}
+
 let worker: Worker | null = null;
 let unavailable = false;
 let nextId = 0;
-const waiting = new Map<number, (dataUrl: string | null) => void>();
+const waiting = new Map<number, (answer: Downscaled | null) => void>();
 
 function start(): Worker | null {
   if (worker || unavailable) return worker;
@@ -21,7 +27,8 @@ function start(): Worker | null {
     return null;
   }
   worker.onmessage = (event: MessageEvent<DownscaleAnswer>) => {
-    waiting.get(event.data.id)?.(event.data.dataUrl);
+    const { id, dataUrl, picture } = event.data;
+    waiting.get(id)?.(dataUrl === null ? null : { dataUrl, picture });
     waiting.delete(event.data.id);
   };
   worker.onerror = () => {
@@ -35,8 +42,8 @@ function start(): Worker | null {
   return worker;
 }
 
-/** The re-encoded file from the worker; '' for no picture; null when the page must do it itself. */
-export function downscaleInWorker(file: Blob): Promise<string | null> {
+/** The re-encoded file from the worker; null when the page must do it itself. */
+export function downscaleInWorker(file: Blob): Promise<Downscaled | null> {
   const running = start();
   if (!running) return Promise.resolve(null);
   const id = ++nextId;
