@@ -194,6 +194,76 @@ describe('a 10,000-item board', () => {
 });
 
 describe('the overview', () => {
+  it('far out, draws ahead of a pan while the view rests, and keeps its tiles through a zoom in until it rests again', async () => {
+    editor = await openEditor({ items: BOARD }, VIEWPORT);
+    await editor.store((s) => {
+      while (window.__korvoStore!.getState().zoom > 0.06) s.zoomBy(1, innerWidth / 2, innerHeight / 2, true);
+    });
+    await mountingDone(editor);
+    // Tiles reach past every edge of the window once the view has rested.
+    const beyond = 400;
+    await expect
+      .poll(
+        () =>
+          editor.page.evaluate((reach) => {
+            const pictures = [...document.querySelectorAll<HTMLImageElement>('#overview-raster > img')].filter((p) => p.complete && p.naturalWidth > 0);
+            const boxes = pictures.map((p) => p.getBoundingClientRect());
+            const spots = [-reach, innerWidth / 2, innerWidth + reach].flatMap((x) => [-reach, innerHeight / 2, innerHeight + reach].map((y) => ({ x, y })));
+            return spots.every(({ x, y }) => boxes.some((b) => b.left <= x && x < b.right && b.top <= y && y < b.bottom));
+          }, beyond),
+        { timeout: 10_000 },
+      )
+      .toBe(true);
+    // The last of them may still be on their way to their images: until none has changed for a while.
+    await editor.page.evaluate(
+      () =>
+        new Promise<void>((done) => {
+          let timer = setTimeout(finish, 300);
+          const observer = new MutationObserver(() => {
+            clearTimeout(timer);
+            timer = setTimeout(finish, 300);
+          });
+          function finish() {
+            observer.disconnect();
+            done();
+          }
+          observer.observe(document.getElementById('overview-raster')!, { childList: true, subtree: true, attributeFilter: ['src'] });
+        }),
+    );
+
+    const drawnDuring = (motion: 'pan' | 'zoom') =>
+      editor.page.evaluate(async ([kind, reach]) => {
+        const layer = document.getElementById('overview-raster')!;
+        let drawn = 0;
+        const observer = new MutationObserver((records) => (drawn += records.length));
+        observer.observe(layer, { childList: true, subtree: true, attributeFilter: ['src'] });
+        const frame = () => new Promise((done) => requestAnimationFrame(done));
+        const store = window.__korvoStore!;
+        if (kind === 'pan') {
+          for (let i = 0; i < 10; i++) {
+            store.getState().panBy(-reach / 10, reach / 10);
+            await frame();
+          }
+        } else {
+          document.getElementById('board')!.dispatchEvent(new WheelEvent('wheel', { deltaY: -50, clientX: 600, clientY: 400, bubbles: true, cancelable: true }));
+          while (store.getState().zoom !== store.getState().targetZoom) await frame();
+        }
+        await frame();
+        const during = drawn;
+        await new Promise((done) => setTimeout(done, 1000));
+        observer.disconnect();
+        return { during, after: drawn - during, zoom: store.getState().zoom };
+      }, [motion, beyond] as const);
+
+    expect(await drawnDuring('pan')).toMatchObject({ during: 0 });
+    // Within twice the drawn scale (1/16 here), a zoom in shows the tiles at hand; the finer ones
+    // follow at rest.
+    const zoom = await drawnDuring('zoom');
+    expect(zoom.zoom).toBeGreaterThan(1 / 16);
+    expect(zoom.during).toBe(0);
+    expect(zoom.after).toBeGreaterThan(0);
+  });
+
   it('shows an image item with its own picture', async () => {
     const picture =
       'data:image/svg+xml,' +

@@ -21,7 +21,7 @@ import type { StoreLike } from '../canvasStore';
 import { editorStore } from '../canvasStore';
 import { drawMarks } from './overviewRaster';
 import { pictureCopy } from './pictureCopies';
-import { TILE_PX, tileScale, tilesOver, type TileSpot } from './overviewTiles';
+import { scaleWhileMoving, TILE_PX, tileScale, tilesOver, type TileSpot } from './overviewTiles';
 
 /** Drawing time allowed per frame; at least one tile is drawn whatever it costs. */
 const DRAW_BUDGET_MS = 6;
@@ -29,6 +29,13 @@ const DRAW_BUDGET_MS = 6;
 export const DRAWING_ATTRIBUTE = 'data-drawing';
 /** Tiles kept (a megabyte each); the least recently shown go first. */
 const KEPT_TILES = 96;
+/** The view counts as at rest this long after it last moved. */
+const REST_MS = 200;
+/**
+ * Far out and at rest, tiles up to this far beyond the window's edges are drawn as well, so that a
+ * pan finds them ready instead of drawing them in its own frames.
+ */
+const AHEAD_PX = 512;
 
 interface Tile {
   spot: TileSpot;
@@ -37,6 +44,8 @@ interface Tile {
   /** Counts drawings, so that only the latest one's image is shown. */
   drawings: number;
   stale: boolean;
+  /** Its latest drawing is on its way to the image. */
+  arriving: boolean;
   shownAt: number;
   /** Marks the tile for drawing again (a picture it shows has been decoded). */
   redraw(): void;
@@ -75,6 +84,13 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
 
   /** Drawings on their way to becoming images. */
   let converting = 0;
+  /** The scale of the latest drawing pass; null before the first. */
+  let passScale: number | null = null;
+  /** The tiles the window showed at the latest pass. */
+  let inView: Tile[] = [];
+  /** No view change for REST_MS. */
+  let resting = true;
+  let restTimer: number | undefined;
 
   const drop = (tile: Tile) => {
     if (tile.picture) {
@@ -99,10 +115,13 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
     // In place at once, empty until its first drawing is ready: it takes presses meanwhile.
     const picture = (tile.picture ??= placePicture(layer, tile.spot));
     const drawing = ++tile.drawings;
+    tile.arriving = true;
     converting++;
     canvas.toBlob((blob) => {
-      const current = blob !== null && drawing === tile.drawings && tiles.get(tile.spot.key) === tile;
+      const latest = drawing === tile.drawings;
+      const current = blob !== null && latest && tiles.get(tile.spot.key) === tile;
       void (current ? showDrawing(picture, blob) : Promise.resolve()).finally(() => {
+        if (latest) tile.arriving = false;
         converting--;
         // With every drawing shown, the tiles of another scale under them can go.
         if (converting === 0) request();
@@ -110,35 +129,58 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
       });
     });
   };
-  const markDrawing = () => layer.toggleAttribute(DRAWING_ATTRIBUTE, frame !== 0 || converting > 0);
+  const markDrawing = () => layer.toggleAttribute(DRAWING_ATTRIBUTE, shown && inView.some((tile) => tile.stale || tile.arriving));
+
+  const tileAt = (spot: TileSpot) => {
+    let tile = tiles.get(spot.key);
+    if (!tile) {
+      const created: Tile = {
+        spot,
+        picture: null,
+        drawings: 0,
+        stale: true,
+        arriving: false,
+        shownAt: 0,
+        redraw: () => {
+          created.stale = true;
+          markDrawing();
+          request();
+        },
+      };
+      tile = created;
+      tiles.set(spot.key, tile);
+    }
+    return tile;
+  };
 
   const draw = () => {
     frame = 0;
     if (!shown) return markDrawing();
-    const state = store.getState();
-    const view = viewOf(state);
-    const scale = tileScale(view.zoom, window.devicePixelRatio);
-    const wanted = tilesOver(windowArea(view), scale);
+    const view = viewOf(store.getState());
+    const wanted = tileScale(view.zoom, window.devicePixelRatio);
+    const drawScale = resting ? wanted : scaleWhileMoving(wanted, passScale);
+    passScale = drawScale;
     const started = performance.now();
     let complete = true;
     let painted = 0;
-    for (const spot of wanted) {
-      let tile = tiles.get(spot.key);
-      if (!tile) {
-        const created: Tile = { spot, picture: null, drawings: 0, stale: true, shownAt: 0, redraw: () => ((created.stale = true), request()) };
-        tile = created;
-        tiles.set(spot.key, tile);
-      }
+    const visit = (spot: TileSpot) => {
+      const tile = tileAt(spot);
       tile.shownAt = started;
-      if (!tile.stale) continue;
+      if (!tile.stale) return tile;
       if (painted > 0 && performance.now() - started > DRAW_BUDGET_MS) {
         complete = false;
-        continue;
+        return tile;
       }
       paint(tile);
       painted++;
+      return tile;
+    };
+    inView = tilesOver(windowArea(view), drawScale).map(visit);
+    if (complete && converting === 0) for (const tile of [...tiles.values()]) if (tile.spot.scale !== drawScale) drop(tile);
+    if (complete && resting && isFarOut(view.zoom)) {
+      const shownKeys = new Set(inView.map((tile) => tile.spot.key));
+      for (const spot of tilesOver(windowArea(view, AHEAD_PX), drawScale)) if (!shownKeys.has(spot.key)) visit(spot);
     }
-    if (complete && converting === 0) for (const tile of [...tiles.values()]) if (tile.spot.scale !== scale) drop(tile);
     if (tiles.size > KEPT_TILES) {
       const oldest = [...tiles.values()].filter((tile) => tile.shownAt !== started).sort((a, b) => a.shownAt - b.shownAt);
       for (const tile of oldest.slice(0, tiles.size - KEPT_TILES)) drop(tile);
@@ -147,9 +189,7 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
     markDrawing();
   };
   const request = () => {
-    if (!shown || frame !== 0) return;
-    frame = requestAnimationFrame(draw);
-    layer.setAttribute(DRAWING_ATTRIBUTE, '');
+    if (shown && frame === 0) frame = requestAnimationFrame(draw);
   };
   const check = () => {
     const view = viewOf(store.getState());
@@ -158,7 +198,18 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
       shown = needed;
       layer.hidden = !needed;
     }
+    // Until the next pass has looked at the tiles the window now shows.
+    if (shown) layer.setAttribute(DRAWING_ATTRIBUTE, '');
+    else markDrawing();
     request();
+  };
+  const onViewMoved = () => {
+    resting = false;
+    window.clearTimeout(restTimer);
+    restTimer = window.setTimeout(() => {
+      resting = true;
+      request();
+    }, REST_MS);
   };
 
   check();
@@ -166,18 +217,22 @@ export function bindOverviewTiles(layer: HTMLElement, mount: VirtualMount, store
     mount.onCoverageChange(check),
     onBoardIndexChange((areas) => {
       for (const tile of tiles.values()) if (areas === null || areas.some((area) => overlaps(area, tile.spot.area))) tile.stale = true;
+      markDrawing();
       request();
     }),
-    store.subscribe((state) => {
+    store.subscribe((state, previous) => {
+      if (state.zoom !== previous.zoom || state.panX !== previous.panX || state.panY !== previous.panY) onViewMoved();
       if (state.theme === theme) return;
       theme = state.theme;
       for (const tile of tiles.values()) tile.stale = true;
+      markDrawing();
       request();
     }),
   ];
   return () => {
     unbind.forEach((dispose) => dispose());
     cancelAnimationFrame(frame);
+    window.clearTimeout(restTimer);
     layer.removeAttribute(DRAWING_ATTRIBUTE);
     for (const tile of [...tiles.values()]) drop(tile);
   };

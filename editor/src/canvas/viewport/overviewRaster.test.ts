@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Item } from '../../document/types';
 import { markFor } from './overviewRaster';
-import { tileScale, tilesOver } from './overviewTiles';
+import { scaleWhileMoving, tileScale, tilesOver } from './overviewTiles';
 
 describe('overview marks', () => {
   it('draws each kind in its own colour: frames outlined, pictures from their address, shapes and strokes along their path', () => {
@@ -67,5 +67,14 @@ describe('overview tiles', () => {
     expect(spots.map((spot) => spot.key).sort()).toEqual(['1:-1:0', '1:0:0', '1:1:0', '1:2:0']);
     expect(spots[0].area).toEqual({ left: 512, top: 0, right: 1024, bottom: 512 });
     expect(tilesOver({ left: 0, top: 0, right: 100, bottom: 100 }, 1 / 16)[0].area.right).toBe(8192);
+  });
+
+  it.each([
+    ['keeps the tiles at hand while zooming in up to twice their scale', 0.25, 0.125, 0.125],
+    ['draws finer ones beyond that', 0.5, 0.125, 0.5],
+    ['draws coarser ones at once when zooming out, which uncovers new ground', 0.0625, 0.125, 0.0625],
+    ['draws at the wanted scale before anything is drawn', 0.25, null, 0.25],
+  ])('while the view moves, %s', (_, wanted, current, drawn) => {
+    expect(scaleWhileMoving(wanted, current)).toBe(drawn);
   });
 });

@@ -17,6 +17,15 @@ export function tileScale(zoom: number, pixelRatio: number): number {
   return Math.min(FINEST_SCALE, Math.max(COARSEST_SCALE, wanted));
 }
 
+/**
+ * The scale to draw at while the view moves: a zoom in keeps the tiles at hand, shown up to twice
+ * their drawn size, instead of drawing the window afresh in the middle of the gesture; they are
+ * drawn at the finer scale once the view rests. A zoom out cannot wait: it uncovers new ground.
+ */
+export function scaleWhileMoving(wanted: number, current: number | null): number {
+  return current !== null && wanted > current && wanted <= current * 2 ? current : wanted;
+}
+
 export interface TileSpot {
   key: string;
   scale: number;

@@ -4,14 +4,15 @@
 // each frame instead: with text on the items' opaque backgrounds, Chromium splits a composited
 // world into a layer per item to keep their text subpixel-smoothed, and re-layering hundreds of
 // layers cost more per frame (about 40 ms at 300 items) than painting the window (about 12 ms).
-// At rest it is a plain matrix, so text and vectors are rasterised sharply. The level-of-detail
-// class changes at rest too.
+// At rest it is a plain matrix, so text and vectors are rasterised sharply; far out it stays
+// composited. The level-of-detail class changes at rest too.
 
 import type { EditorStore } from '../../store/types';
 import type { StoreLike } from '../canvasStore';
 import { safePan, safeZoom } from './safeView';
 
-const CRISP_AFTER_MS = 140;
+/** How long after the view's last change it counts as at rest, and is drawn sharp. */
+export const CRISP_AFTER_MS = 140;
 
 /** Zoom thresholds below which items are too small for shadows, and then for any text. */
 export const DETAIL_LEVELS = [
@@ -45,8 +46,10 @@ export function bindWorldTransform(world: HTMLElement, store: StoreLike, holdsEl
     const { zoom, panX, panY } = store.getState();
     const z = safeZoom(zoom);
     world.style.transform = `matrix(${z}, 0, 0, ${z}, ${safePan(panX)}, ${safePan(panY)})`;
-    world.style.willChange = 'auto';
     applyDetail(world, z);
+    // Far out only the overview's pictures show, which lose nothing as a texture: the layer stays
+    // composited at rest, so the next pan starts without rasterising it afresh.
+    world.style.willChange = world.classList.contains(OVERVIEW_LEVEL.className) ? 'transform' : 'auto';
   };
   const writeMoving = (state: EditorStore) => {
     const z = safeZoom(state.zoom);
