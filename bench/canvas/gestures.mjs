@@ -1,6 +1,9 @@
 // Measures the canvas gestures against a pan of the same board in the same run: dragging a
 // 500-item selection on a 10,000-item board at 100 %, a marquee sweeping the board at fit zoom, and
 // the preview of a 5,000-sample freehand stroke (its last 500 samples against its first 500).
+// The drag is counted from its press, with STILL_FRAMES (default 5) frames before the pointer passes
+// the drag threshold, and again from its first moved frame alone; a click on the selection (a press
+// released after the same still frames) is counted from its press too.
 //
 //   cd editor && node ../bench/canvas/gestures.mjs [items, default 10000]
 //   ENGINE=webkit xvfb-run -a node ../bench/canvas/gestures.mjs    measures WebKitGTK instead
@@ -19,7 +22,7 @@ const line = (name, s, reference) =>
 
 try {
   const page = await served.open({ width: 1280, height: 800 });
-  await page.goto(`${served.url}?n=${count}`);
+  await page.goto(`${served.url}?n=${count}&still=${process.env.STILL_FRAMES ?? 5}`);
   await page.waitForFunction(() => window.gestureBench?.ready === true, null, { timeout: 300_000 });
   const measure = async (scenario, frames) => {
     await page.waitForTimeout(600);
@@ -32,7 +35,11 @@ try {
   await measure('pan', FRAMES);
   const pan = stats(await measure('pan', FRAMES));
   line('pan at 100 %', pan);
-  line('drag of 500 selected items', stats(await measure('drag', FRAMES)), pan);
+  const drag = await measure('drag', FRAMES);
+  const pressFrames = await page.evaluate(() => window.gestureBench.pressFrames);
+  line('drag of 500 selected items', stats(drag), pan);
+  line('  the same from its first move', stats(drag.slice(pressFrames)), pan);
+  line('click on the selection (30 frames)', stats(await measure('click', 30)), pan);
 
   await page.evaluate(() => window.gestureBench.fit(true));
   const fitZoom = await page.evaluate(() => window.gestureBench.zoom());

@@ -1,3 +1,4 @@
+import type { Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Connection, Item } from '../src/document/types';
 import { centreOf, countSaves, drag } from './gestureSupport';
@@ -20,6 +21,21 @@ const sticky = (id: string, x: number, y: number, extra: Partial<Item> = {}): It
   ...extra,
 });
 const positions = () => editor.store((s) => Object.fromEntries(s.items.map((item) => [item.id, [item.x, item.y]])));
+/** Resolves after `count` animation frames of the page. */
+const frames = (page: Page, count: number) =>
+  page.evaluate(
+    (n) =>
+      new Promise<void>((done) => {
+        const next = (left: number) => (left === 0 ? done() : requestAnimationFrame(() => next(left - 1)));
+        next(n);
+      }),
+    count,
+  );
+/** Item elements still carrying a translation of their own. */
+const translations = (page: Page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll<HTMLElement>('[data-id]')].filter((element) => element.style.translate !== '').map((element) => element.dataset.id),
+  );
 
 describe('moving', () => {
   it('drags an item onto the 24-unit grid, as one undo step and one save', async () => {
@@ -53,13 +69,15 @@ describe('moving', () => {
     expect(await positions()).toEqual({ a: [0, 288], b: [240, 288], lock: [480, 240] });
   });
 
-  // Off the grid, b snaps by another amount than a, and the frame changes its size on the way.
+  // Off the grid, b snaps by another amount than a, and the frame changes its size on the way. A
+  // press held still first lets the drag's group take in b before the pointer moves.
   it.each([
-    [240, 336],
-    [250, 360],
+    [240, 336, 0],
+    [250, 360, 0],
+    [250, 360, 6],
   ])(
-    'shows the items moved from x 0 and %i, their frame and their connection where the pointer puts them, in the stored order',
-    async (bx, bMovedX) => {
+    'shows the items moved from x 0 and %i (to x %i), their frame and their connection where the pointer puts them, in the stored order (press held %i frames)',
+    async (bx, bMovedX, heldFrames) => {
       const link: Connection = { id: 'c', fromId: 'a', toId: 'd', fromSide: 'auto', toSide: 'auto', color: '#b289ef' };
       // c lies between the moved items in the stored order.
       editor = await openEditor({
@@ -108,16 +126,40 @@ describe('moving', () => {
       const [x, y] = onScreen([20, 250]);
       await page.mouse.move(x, y);
       await page.mouse.down();
+      await frames(page, heldFrames);
       await page.mouse.move(x + 100 * zoom, y + 50 * zoom, { steps: 5 });
-      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      await frames(page, 2);
       expectShown(await shown());
       await page.mouse.up();
       expect(await positions()).toMatchObject({ a: [96, 288], b: [bMovedX, 288], c: [60, 280], d: [720, 240] });
       expectShown(await shown());
       expect(await order()).toEqual(['a', 'c', 'b', 'd']);
+      expect(await translations(page)).toEqual([]);
       expect(await editor.store((s) => s.past.length)).toBe(1);
     },
   );
+
+  it('a slow double-click on a board frame that carries an item edits its title, and the held presses move nothing', async () => {
+    const frame: Item = { id: 'f', kind: 'board', x: 96, y: 192, w: 480, h: 480, title: 'Frame' };
+    editor = await openEditor({ items: [frame, sticky('inside', 240, 336)] });
+    const { page } = editor;
+    const { x, y } = await centreOf(page, '[data-id="f"] .board-frame__tab');
+    await page.mouse.move(x, y);
+    for (const clickCount of [1, 2]) {
+      await page.mouse.down({ clickCount });
+      // Long enough for the carried item to be taken into a drag's group.
+      await frames(page, 6);
+      await page.mouse.up({ clickCount });
+    }
+    await page.waitForFunction(() => document.activeElement?.getAttribute('contenteditable') === 'true');
+    expect(await editor.store((s) => [s.editingTextId, s.past.length])).toEqual(['f:title', 0]);
+    expect(await positions()).toEqual({ f: [96, 192], inside: [240, 336] });
+    const ids = await page.evaluate(() =>
+      [...document.querySelectorAll<HTMLElement>('#elements-container > [data-id]')].map((element) => element.dataset.id),
+    );
+    expect(ids).toEqual(['f', 'inside']);
+    expect(await translations(page)).toEqual([]);
+  });
 
   it('an edit of the board during a drag lets the drag go on to the right drop', async () => {
     editor = await openEditor({ items: [sticky('a', 0, 240), sticky('b', 240, 240)] });

@@ -4,6 +4,9 @@
 // out or styled again, and the store, its index and the mount plan hear of the move only at the
 // drop. Elements far from the window are not touched until they come near it, and those coming near
 // join the group a slice per frame, so neither a large selection nor the start costs a long frame.
+// The group forms at the press, before the pointer has moved far enough to drag: the still frames
+// that follow it take the elements in the window in first, then those near it, a few a frame, so the
+// engine has styled, laid out and drawn the group's layer by the first moved frame.
 // The group is drawn above the other items while it lasts; the elements go back to their own places
 // in the stored order when it ends.
 //
@@ -21,6 +24,12 @@ import { viewOf, type VirtualMount } from '../items/virtualMount';
 
 /** Elements taken into the group per frame; each costs a style and layout pass of its own. */
 const JOIN_SLICE = 40;
+/**
+ * Elements taken into the group per frame before the drag moves it. A still frame has time to
+ * spare, but it must not become a long one: each element also costs its share of the new layer's
+ * drawing.
+ */
+const GATHER_SLICE = 24;
 /**
  * Elements this far outside the window (a share of its larger side) are kept right too. A wide
  * margin takes them into the group at the start rather than a few at a time as the drag goes on.
@@ -84,10 +93,13 @@ const meets = (reach: Rect | null, dx: number, dy: number, area: Rect) =>
 
 /**
  * Prepares a group for moving `items` (at their stored positions), or returns null when some of them
- * have no element (not mounted, or far out where the overview draws them). `onDissolved` hears when
- * the group ended before the gesture asked.
+ * have no element (not mounted, or far out where the overview draws them). From the next frame on,
+ * until the first `place`, it gathers the elements in and near the window, except the one holding
+ * `pressed`: an element taken from its place while pressed loses the press, and the release would
+ * click the canvas instead of the item. `onDissolved` hears when the group ended before the gesture
+ * asked.
  */
-export function formDragGroup(items: readonly Item[], onDissolved: () => void): DragGroup | null {
+export function formDragGroup(items: readonly Item[], pressed: EventTarget | null, onDissolved: () => void): DragGroup | null {
   if (!host || active || items.length === 0) return null;
   const { container, store } = host;
   const slot = new Map(items.map((item, k) => [item.id, k]));
@@ -106,19 +118,36 @@ export function formDragGroup(items: readonly Item[], onDissolved: () => void): 
   const reaches = items.map(itemReach);
   /** What each element's left and top now say. */
   const written = items.map(({ x, y }) => ({ x, y }));
+  /** What each joined element's own translation says, on top of its left and top. */
+  const shifts = items.map(() => ({ x: 0, y: 0 }));
   const joined = new Array<boolean>(items.length).fill(false);
   const members = new Set<Node>();
   /** Ranks of the joined elements, ascending like the group's children. */
   const joinedRanks: number[] = [];
   let placed: readonly PositionUpdate[] = items;
-  const element = document.createElement('div');
-  element.className = 'drag-group';
-  element.style.cssText = 'position:absolute;left:0;top:0;will-change:transform';
-  container.appendChild(element);
+  // Made when it first takes in an element, so that a press on a lone item (a click) adds no layer.
+  let element: HTMLElement | null = null;
+  const groupElement = () => {
+    if (element) return element;
+    element = document.createElement('div');
+    element.className = 'drag-group';
+    element.style.cssText = 'position:absolute;left:0;top:0;will-change:transform';
+    return container.appendChild(element);
+  };
 
   const write = (k: number, x: number, y: number) => {
     if (x !== written[k].x) elements[k].style.left = px((written[k].x = x));
     if (y !== written[k].y) elements[k].style.top = px((written[k].y = y));
+  };
+  // In the group, an element that snaps by another amount than the group is moved by its own
+  // translation, which it has from joining on: changing its value leaves the drawing as it is, where
+  // a new left and top, or a translation appearing, would have it drawn again when the drag starts
+  // or an element's grid phase comes round.
+  const offset = (k: number, x: number, y: number) => {
+    const shift = { x: x - written[k].x, y: y - written[k].y };
+    if (shift.x === shifts[k].x && shift.y === shifts[k].y) return;
+    shifts[k] = shift;
+    elements[k].style.translate = `${px(shift.x)} ${px(shift.y)}`;
   };
   // Among its own elements the group keeps the stored order.
   const join = (k: number) => {
@@ -126,15 +155,39 @@ export function formDragGroup(items: readonly Item[], onDissolved: () => void): 
     let at = joinedRanks.length;
     while (at > 0 && joinedRanks[at - 1] > own) at--;
     const next = at < joinedRanks.length ? order[joinedRanks[at]] : null;
-    element.insertBefore(elements[k], next);
+    groupElement().insertBefore(elements[k], next);
     joinedRanks.splice(at, 0, own);
     joined[k] = true;
     members.add(elements[k]);
+    elements[k].style.translate = `${px(shifts[k].x)} ${px(shifts[k].y)}`;
   };
   let stopWatching = () => {};
 
+  // Still frames: a slice of the elements the window shows, then of those near it, each time those
+  // nearest the top, so that a slice leaves few bands of the window to be drawn again.
+  const byTop = items
+    .map((_, k) => k)
+    .filter((k) => !(pressed instanceof Node && elements[k].contains(pressed)))
+    .sort((a, b) => (reaches[a]?.top ?? -Infinity) - (reaches[b]?.top ?? -Infinity));
+  const gather = () => {
+    gathering = 0;
+    const view = viewOf(store.getState());
+    let slice = GATHER_SLICE;
+    for (const area of [windowArea(view), windowArea(view, NEAR_SHARE * Math.max(view.width, view.height))]) {
+      for (let i = 0; i < byTop.length && slice > 0; i++) {
+        const k = byTop[i];
+        if (joined[k] || !meets(reaches[k], 0, 0, area)) continue;
+        join(k);
+        slice--;
+      }
+    }
+    if (slice === 0) gathering = requestAnimationFrame(gather);
+  };
+  let gathering = requestAnimationFrame(gather);
+
   const group: DragGroup = {
     place(positions) {
+      cancelAnimationFrame(gathering);
       placed = positions;
       const state = store.getState();
       const view = viewOf(state);
@@ -142,12 +195,12 @@ export function formDragGroup(items: readonly Item[], onDissolved: () => void): 
       // The first item's displacement is the group's; elements off its grid phase make up the rest.
       const dx = positions[0].x - items[0].x;
       const dy = positions[0].y - items[0].y;
-      element.style.transform = `translate(${px(dx)}, ${px(dy)})`;
+      groupElement().style.transform = `translate(${px(dx)}, ${px(dy)})`;
       let slice = JOIN_SLICE;
       for (let k = 0; k < items.length; k++) {
         const { x, y } = positions[k];
         if (joined[k]) {
-          write(k, x - dx, y - dy);
+          offset(k, x - dx, y - dy);
           continue;
         }
         // An element that is not near the window where it is drawn nor where it goes needs nothing.
@@ -157,15 +210,19 @@ export function formDragGroup(items: readonly Item[], onDissolved: () => void): 
         if (slice > 0) {
           slice--;
           join(k);
-          write(k, x - dx, y - dy);
+          offset(k, x - dx, y - dy);
         } else write(k, x, y);
       }
     },
     dissolve() {
       if (active !== group) return;
       active = null;
+      cancelAnimationFrame(gathering);
       stopWatching();
-      for (let k = 0; k < items.length; k++) write(k, placed[k].x, placed[k].y);
+      for (let k = 0; k < items.length; k++) {
+        if (joined[k]) elements[k].style.translate = '';
+        write(k, placed[k].x, placed[k].y);
+      }
       // Back to front, each element goes before the node that followed it.
       let next: Node | null = null;
       for (let i = order.length - 1; i >= 0; i--) {
@@ -173,7 +230,7 @@ export function formDragGroup(items: readonly Item[], onDissolved: () => void): 
         if (members.has(node)) container.insertBefore(node, next);
         if (members.has(node) || node.parentNode === container) next = node;
       }
-      element.remove();
+      element?.remove();
     },
   };
   active = group;

@@ -34,8 +34,9 @@ function finish(before: HistorySnapshot, started: boolean): void {
  * Drags `moving` (locked members stay) with the pointer, snapping absolute positions to the grid.
  * Where every moved item has an element, the elements move as one group and the store takes the
  * positions at the drop; otherwise (far out, or once the group has ended early) each frame writes them.
+ * The group forms at the press, so that it is ready when the pointer has gone far enough to drag.
  */
-export function startMove(start: PointerStart, moving: readonly Item[]): void {
+export function startMove(start: PointerStart & { target?: EventTarget | null }, moving: readonly Item[]): void {
   const state = editorStore.getState();
   const unlocked = moving.filter((item) => !item.locked);
   const starts = unlocked.map((item) => ({ id: item.id, x: item.x, y: item.y }));
@@ -55,13 +56,15 @@ export function startMove(start: PointerStart, moving: readonly Item[]): void {
     group = null;
     setLivePositions(null);
   };
+  group = formDragGroup(unlocked, start.target ?? null, endGroup);
   followPointer(start, {
     onStep({ dx, dy }) {
       if (!moved) {
         moved = Math.abs(dx) + Math.abs(dy) > MOVE_THRESHOLD_PX;
         if (!moved) return;
         hideCursor = showGestureCursor('grabbing');
-        group = formDragGroup(unlocked, endGroup);
+        // One ended before the drag began (an edit, a new element) is formed again: nothing has moved yet.
+        group ??= formDragGroup(unlocked, start.target ?? null, endGroup);
       }
       const positions = movedPositions(starts, dx / zoom, dy / zoom, editorStore.getState().gridSnap);
       if (!group) return store(positions);
