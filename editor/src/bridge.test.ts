@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { AREA_MIN_LENGTH, PIECE_LENGTH, type SaveAreaHost, invoke, pieceBounds } from './bridge';
+import { AREA_MIN_LENGTH, AREA_PART_LENGTH, PIECE_LENGTH, type SaveAreaHost, invoke, pieceBounds } from './bridge';
 
 // The native side is played by a fetch stub that records each request and answers as the shell does.
 function answerWith(status: number, body: string) {
@@ -82,13 +82,14 @@ describe('invoke', () => {
   });
 });
 
-// The page extension played in memory: each area is exactly as large as asked for, or refused.
-function fakeSaveArea({ refuse = false } = {}) {
+// The page extension played in memory: each area is as large as asked for (and `spare` bytes
+// more), or refused.
+function fakeSaveArea({ refuse = false, spare = 0 } = {}) {
   const areas: Uint8Array[] = [];
   const host: SaveAreaHost = {
     request: (bytes, done) => {
       if (refuse) return done(null, 'Save area of 1 bytes is over the limit of 0');
-      areas.push(new Uint8Array(bytes));
+      areas.push(new Uint8Array(bytes + spare));
       done({ id: areas.length, bytes: areas.at(-1)! });
     },
   };
@@ -139,6 +140,36 @@ describe('invoke through the save area', () => {
     expect(areas.map((area) => area.length)).toEqual([text.length, expect.any(Number)]);
     expect(new URL(urls[0]).searchParams.get('area')).toBe('2');
     expect(received(urls[0])).toBe(text);
+  });
+
+  it('reports each part as it is written, before writing the next, then commits the length of the whole', async () => {
+    const { areas } = fakeSaveArea({ spare: 4 * AREA_PART_LENGTH });
+    // Two and a half parts, with a surrogate pair across the first part's end.
+    const text = 'a'.repeat(AREA_PART_LENGTH - 1) + '\u{1F600}' + '\u00e9'.repeat(AREA_PART_LENGTH * 1.5);
+    const requests: { query: URLSearchParams; writtenThen: string }[] = [];
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async (url: string) => {
+        const query = new URL(url).searchParams;
+        const upto = Number(query.get('ready') ?? query.get('length'));
+        // What the area holds when the request leaves, one byte past what it names.
+        requests.push({ query, writtenThen: new TextDecoder().decode(areas[0].subarray(0, upto + 1)) });
+        return query.has('ready') ? new Response(null, { status: 204 }) : new Response('{"success":true}');
+      }),
+    );
+    await expect(invoke('save_board_state', { jsonContent: text })).resolves.toEqual({ success: true });
+
+    const encoded = new TextEncoder().encode(text);
+    const readies = requests.slice(0, -1).map(({ query }) => Number(query.get('ready')));
+    // The pair stays whole in the second part; each later part holds 2 bytes a unit.
+    expect(readies).toEqual([AREA_PART_LENGTH - 1, AREA_PART_LENGTH - 1 + 4 + 2 * (AREA_PART_LENGTH - 2)]);
+    for (const [index, ready] of readies.entries()) {
+      expect(requests[index].writtenThen).toBe(new TextDecoder().decode(encoded.subarray(0, ready)) + '\0');
+    }
+    const commit = requests.at(-1)!.query;
+    expect(commit.get('length')).toBe(String(encoded.length));
+    expect(new Set(requests.map(({ query }) => query.get('call'))).size).toBe(1);
+    expect(new TextDecoder().decode(areas[0].subarray(0, encoded.length))).toBe(text);
   });
 
   it('sends the string the ordinary way when the area is refused', async () => {

@@ -9,9 +9,12 @@
 // &pieces=<n>, answered 204, then a commit without body to ...?arg=<key>&upload=<id>&pieces=<n>,
 // which the native core answers like any call. Inside Korvo's window a long string goes another way
 // when the page extension is there: its UTF-8 bytes are written into the save area, memory the
-// native core shares with the page, and only their length travels, to
-// ...?arg=<key>&area=<id>&length=<bytes>. The native core answers 200 with the JSON result,
-// or 400 with the error as a JSON string. Events from the native core arrive through
+// native core shares with the page, and only lengths travel. The text is written a part at a time;
+// after each part the page reports how far it has written (...?arg=<key>&area=<id>&call=<id>
+// &ready=<bytes>, answered 204), so that the native core copies and stores that part while the
+// page writes the next, and at the end it commits the length (...&call=<id>&length=<bytes>),
+// which the native core answers like any call. It answers 200 with the JSON result, or 400 with
+// the error as a JSON string. Events from the native core arrive through
 // window.__korvoDispatchEvent(name, payload), which the shell calls.
 
 const IPC_ORIGIN = 'ipc://localhost';
@@ -128,34 +131,76 @@ function requestArea(host: SaveAreaHost, bytes: number): Promise<SaveArea> {
   );
 }
 
-/** Writes the UTF-8 bytes of `text` at the start of the host's area, first getting a larger area
- *  when the text does not fit; resolves to the area and the number of bytes written. */
-async function writeIntoArea(host: SaveAreaHost, text: string): Promise<{ area: SaveArea; length: number }> {
+/** UTF-16 units written into the area between two reports. */
+export const AREA_PART_LENGTH = 4 * 1024 * 1024;
+
+/** Resolves on a later turn of the event loop, without the delay a timer may add. */
+function nextTurn(): Promise<void> {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
+/** The host's area when it holds at least `bytes` bytes, else a new one that does. */
+async function areaOf(host: SaveAreaHost, bytes: number): Promise<SaveArea> {
   let area = saveAreas.get(host);
-  // Every UTF-16 unit takes at least one byte.
-  if (!area || area.bytes.length < text.length) area = await requestArea(host, text.length);
+  if (!area || area.bytes.length < bytes) area = await requestArea(host, bytes);
   saveAreas.set(host, area);
-  const { read, written } = encoder.encodeInto(text, area.bytes);
-  if (read === text.length) return { area, length: written };
-  // What is left takes at most three bytes per unit.
-  area = await requestArea(host, written + 3 * (text.length - read));
-  saveAreas.set(host, area);
-  return { area, length: encoder.encodeInto(text, area.bytes).written };
+  return area;
+}
+
+/** Writes the UTF-8 bytes of `text` at the start of `area` a part at a time, calling `report`
+ *  with the bytes written so far after each part but the last, and giving the page's other work
+ *  a turn before the next. Resolves to the bytes written, or, when the text does not fit, to how
+ *  many bytes an area needs to hold it. */
+async function writeInParts(
+  text: string,
+  area: Uint8Array,
+  report: (bytes: number) => void,
+): Promise<{ written: number } | { needed: number }> {
+  const bounds = pieceBounds(text, AREA_PART_LENGTH);
+  let written = 0;
+  for (let index = 0; index + 1 < bounds.length; index += 1) {
+    const part = text.substring(bounds[index], bounds[index + 1]);
+    const { read, written: added } = encoder.encodeInto(part, area.subarray(written));
+    written += added;
+    // What is left takes at most three bytes per unit.
+    if (read < part.length) return { needed: written + 3 * (text.length - bounds[index] - read) };
+    if (index + 2 < bounds.length) {
+      report(written);
+      await nextTurn();
+    }
+  }
+  return { written };
 }
 
 /** Sends `text` through the save area, or in the ordinary way when no area can be had. */
 function sendThroughArea(host: SaveAreaHost, command: string, key: string, text: string): Promise<Response> {
   const turn = areaTurns.then(async () => {
-    let written: { area: SaveArea; length: number };
-    try {
-      written = await writeIntoArea(host, text);
-    } catch (error) {
-      if (!(error instanceof AreaUnavailable)) throw error;
-      console.warn(`${error.message}; sending ${command} without the save area`);
-      return sendString(command, key, text);
+    // Every UTF-16 unit takes at least one byte.
+    let needed = text.length;
+    for (;;) {
+      let area: SaveArea;
+      try {
+        area = await areaOf(host, needed);
+      } catch (error) {
+        if (!(error instanceof AreaUnavailable)) throw error;
+        console.warn(`${error.message}; sending ${command} without the save area`);
+        return sendString(command, key, text);
+      }
+      const address = `${IPC_ORIGIN}/${command}?arg=${encodeURIComponent(key)}&area=${area.id}&call=${uploadId()}`;
+      // A report's answer says nothing the commit's will not: a refused report ends the call.
+      const report = (bytes: number) => void fetch(`${address}&ready=${bytes}`, { method: 'POST' }).catch(() => undefined);
+      const outcome = await writeInParts(text, area.bytes, report);
+      if ('written' in outcome) return fetch(`${address}&length=${outcome.written}`, { method: 'POST' });
+      // Too little room: the whole text again, from the start of a larger area.
+      needed = outcome.needed;
     }
-    const query = `arg=${encodeURIComponent(key)}&area=${written.area.id}&length=${written.length}`;
-    return fetch(`${IPC_ORIGIN}/${command}?${query}`, { method: 'POST' });
   });
   areaTurns = turn.catch(() => undefined);
   return turn;

@@ -28,10 +28,35 @@ Json to_json(const storage::SaveResult& result) {
     return json;
 }
 
+// A save whose board text is written to its temporary file while the page still sends the rest.
+class StagedBoardSave : public TextStages {
+public:
+    explicit StagedBoardSave(storage::StagedSave save) : save_(std::move(save)) {}
+
+    Result<void> append(std::string_view part) override { return save_.append(part); }
+
+    Reply finish(std::string text) override {
+        auto saved = save_.finish(text);
+        if (!saved) return std::unexpected(saved.error());
+        return to_json(*saved);
+    }
+
+private:
+    storage::StagedSave save_;
+};
+
+Result<std::unique_ptr<TextStages>> begin_staged_save(AppHandle& app) {
+    auto board_file = resolve_board_file(app);
+    if (!board_file) return std::unexpected(board_file.error());
+    auto save = storage::StagedSave::begin(*board_file);
+    if (!save) return std::unexpected(save.error());
+    return std::make_unique<StagedBoardSave>(std::move(*save));
+}
+
 }  // namespace
 
 Command load_board_state_command() {
-    return make_command<>("load_board_state", Mode::Async, {}, {AppError::Kind::Storage, "Async load task failed: "},
+    return make_command<>("load_board_state", Mode::Ordered, {}, {AppError::Kind::Storage, "Async load task failed: "},
                           [](AppHandle& app) -> Reply {
                               auto board_file = resolve_board_file(app);
                               if (!board_file) return std::unexpected(board_file.error());
@@ -43,8 +68,8 @@ Command load_board_state_command() {
 }
 
 Command save_board_state_command() {
-    return make_command<std::string>(
-        "save_board_state", Mode::Async, {"jsonContent"}, {AppError::Kind::Storage, "Async save task failed: "},
+    Command command = make_command<std::string>(
+        "save_board_state", Mode::Ordered, {"jsonContent"}, {AppError::Kind::Storage, "Async save task failed: "},
         [](AppHandle& app, const std::string& json_content) -> Reply {
             auto board_file = resolve_board_file(app);
             if (!board_file) return std::unexpected(board_file.error());
@@ -52,6 +77,8 @@ Command save_board_state_command() {
             if (!saved) return std::unexpected(saved.error());
             return to_json(*saved);
         });
+    command.stages = begin_staged_save;
+    return command;
 }
 
 }  // namespace korvo::commands

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,10 @@ using Json = nlohmann::ordered_json;
 using Reply = Result<Json>;
 
 // Sync commands run on the main thread and answer at once; Async ones run on the worker pool;
-// Deferred ones start on the main thread and answer later, there (a dialog waits for the user).
-enum class Mode { Sync, Async, Deferred };
+// Ordered ones on the pool's ordered thread, one call after another in the order they came (a
+// later save of the board never lands before an earlier one); Deferred ones start on the main
+// thread and answer later, there (a dialog waits for the user).
+enum class Mode { Sync, Async, Ordered, Deferred };
 
 // How a worker job that ends abnormally (an exception escaping the body) is reported.
 struct AbnormalEnd {
@@ -36,6 +39,17 @@ using BoundCommand = std::function<Reply(AppHandle&)>;
 // Takes a deferred command's outcome; called once, on the main thread.
 using Answer = std::function<void(Reply)>;
 
+// What a command does with its one string argument while the page is still writing it: the
+// parts come in order, each ending on a whole UTF-8 character, then the whole text they make up.
+// Runs on the ordered thread. Dropped unfinished when the call is abandoned.
+class TextStages {
+public:
+    virtual ~TextStages() = default;
+    virtual Result<void> append(std::string_view part) = 0;
+    virtual Reply finish(std::string text) = 0;
+};
+using BeginStages = std::function<Result<std::unique_ptr<TextStages>>(AppHandle&)>;
+
 struct Command {
     std::string name;
     Mode mode;
@@ -45,6 +59,8 @@ struct Command {
     std::function<std::expected<BoundCommand, std::string>(nlohmann::json args)> bind;
     // Deferred: starts the work with the argument object; the work answers through `Answer`.
     std::function<void(AppHandle&, const nlohmann::json& args, Answer)> start;
+    // Set on commands that can start on their string argument before all of it has arrived.
+    BeginStages stages;
 };
 
 // Builds a command whose body takes the application handle followed by the decoded arguments,
@@ -70,12 +86,12 @@ Command make_command(std::string name, Mode mode, std::array<std::string_view, s
             return std::apply([&](const auto&... values) { return body(app, *values...); }, decoded);
         });
     };
-    return Command{std::move(name), mode, std::move(abnormal_end), std::move(bind), {}};
+    return Command{std::move(name), mode, std::move(abnormal_end), std::move(bind), {}, {}};
 }
 
 inline Command make_deferred_command(std::string name, AbnormalEnd abnormal_end,
                                      std::function<void(AppHandle&, const nlohmann::json& args, Answer)> start) {
-    return Command{std::move(name), Mode::Deferred, std::move(abnormal_end), {}, std::move(start)};
+    return Command{std::move(name), Mode::Deferred, std::move(abnormal_end), {}, std::move(start), {}};
 }
 
 }  // namespace korvo::commands

@@ -7,10 +7,6 @@
 namespace korvo::commands {
 namespace {
 
-WireReply error_reply(const std::string& text) {
-    return {WireReply::Status::Error, nlohmann::json(text).dump()};
-}
-
 std::string describe_current_exception() {
     try {
         throw;
@@ -27,8 +23,7 @@ WireReply run_guarded(const BoundCommand& body, AppHandle& app, const AbnormalEn
     try {
         return to_wire(body(app));
     } catch (...) {
-        return error_reply(
-            AppError(abnormal_end.kind, abnormal_end.message_prefix + describe_current_exception()).display());
+        return abnormal_end_reply(abnormal_end);
     }
 }
 
@@ -53,9 +48,7 @@ void start_deferred(const Command& command, AppHandle& app, WireArguments&& wire
     try {
         command.start(app, arguments, [reply](Reply outcome) { (*reply)(to_wire(outcome)); });
     } catch (...) {
-        (*reply)(error_reply(
-            AppError(command.abnormal_end.kind, command.abnormal_end.message_prefix + describe_current_exception())
-                .display()));
+        (*reply)(abnormal_end_reply(command.abnormal_end));
     }
 }
 
@@ -64,6 +57,15 @@ void start_deferred(const Command& command, AppHandle& app, WireArguments&& wire
 WireReply to_wire(const Reply& outcome) {
     if (!outcome) return error_reply(outcome.error().display());
     return {WireReply::Status::Ok, outcome->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
+}
+
+WireReply error_reply(const std::string& message) {
+    return {WireReply::Status::Error, nlohmann::json(message).dump()};
+}
+
+WireReply abnormal_end_reply(const AbnormalEnd& abnormal_end) {
+    return error_reply(
+        AppError(abnormal_end.kind, abnormal_end.message_prefix + describe_current_exception()).display());
 }
 
 std::expected<BoundCommand, std::string> bind_call(const Command& command, WireArguments wire_arguments) {
@@ -92,10 +94,12 @@ void dispatch(const std::vector<Command>& table, AppHandle& app, WorkerPool& poo
         auto bound = bind_call(*command, std::move(wire_arguments));
         if (!bound) return (*shared_reply)(error_reply(bound.error()));
         if (command->mode == Mode::Sync) return (*shared_reply)(run_guarded(*bound, app, command->abnormal_end));
-        pool.submit([&app, body = std::move(*bound), abnormal_end = command->abnormal_end, shared_reply] {
+        auto job = [&app, body = std::move(*bound), abnormal_end = command->abnormal_end, shared_reply] {
             auto wire = std::make_shared<WireReply>(run_guarded(body, app, abnormal_end));
             app.run_on_main([shared_reply, wire] { (*shared_reply)(std::move(*wire)); });
-        });
+        };
+        if (command->mode == Mode::Ordered) pool.submit_in_order(std::move(job));
+        else pool.submit(std::move(job));
     } catch (...) {
         (*shared_reply)(error_reply("Command " + command->name + " failed: " + describe_current_exception()));
     }

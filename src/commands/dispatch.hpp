@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string>
 #include <string_view>
 
 #include "commands/app_handle.hpp"
@@ -33,12 +32,17 @@ struct WireArguments {
 // Nothing runs: the bound command is only ready to.
 std::expected<BoundCommand, std::string> bind_call(const Command& command, WireArguments arguments);
 
-// Runs one call from the page. Sync commands run before this returns; async commands run on the
-// pool and reply on the main thread. Unknown names are declined without running anything.
+// Runs one call from the page. Sync commands run before this returns; async and ordered commands
+// run on the pool and reply on the main thread. Unknown names are declined without running anything.
 void dispatch(const std::vector<Command>& table, AppHandle& app, WorkerPool& pool, std::string_view name,
               WireArguments arguments, ReplySink reply);
 
 // Turns a command's outcome into what the page receives.
 WireReply to_wire(const Reply& outcome);
+
+// The page's answer to a refused call.
+WireReply error_reply(const std::string& message);
+// The answer to a call whose command threw; call it where the exception was caught.
+WireReply abnormal_end_reply(const AbnormalEnd& abnormal_end);
 
 }  // namespace korvo::commands

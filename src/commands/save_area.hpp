@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "common/shared_area.hpp"
@@ -15,9 +15,9 @@ namespace korvo::commands {
 // writes the text's UTF-8 bytes into the area and then sends only their length.
 //
 // One area at a time. It stays between calls, already touched, and is replaced by a larger one
-// when a text outgrows it; the page then maps the new one. The page can change the area's bytes
-// at any moment, so a call never reads them in place: it gets its own copy, taken at once, and
-// the checks run on that copy.
+// when a text outgrows it; the page then maps the new one. A call that still reads the old one
+// keeps it mapped until it ends. The page can change the area's bytes at any moment, so a call
+// never checks them in place: it copies them (commands/staged_text.hpp) and checks the copy.
 //
 // Used from one thread (the one that answers the page's requests).
 class SaveArea {
@@ -33,21 +33,18 @@ public:
         std::size_t size;
     };
 
-    // Spare bytes after a copied text (the board check reads a little past the end).
-    static constexpr std::size_t kSpareBytes = 64;
-
     explicit SaveArea(Limits limits) : limits_(limits) {}
 
     // An area of at least `wanted` bytes: the current one when it is large enough, else a new one
     // at least half as large again as the current one (so a growing board rarely needs another).
     std::expected<Offer, std::string> provide(std::size_t wanted);
 
-    // A copy of the first `length` bytes of area `id`, with kSpareBytes of capacity after them.
-    std::expected<std::string, std::string> take(std::uint64_t id, std::size_t length) const;
+    // Area `id`, while it is the one in use.
+    std::expected<std::shared_ptr<const SharedArea>, std::string> find(std::uint64_t id) const;
 
 private:
     Limits limits_;
-    std::optional<SharedArea> area_;
+    std::shared_ptr<const SharedArea> area_;
     std::uint64_t id_ = 0;
 };
 

@@ -3,36 +3,43 @@
 namespace korvo::commands {
 
 WorkerPool::WorkerPool(std::size_t threads) {
-    threads_.reserve(threads);
-    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+    threads_.reserve(threads + 1);
+    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(shared_); });
+    threads_.emplace_back([this] { work(in_order_); });
 }
 
 WorkerPool::~WorkerPool() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+    for (Queue* queue : {&shared_, &in_order_}) {
+        {
+            std::lock_guard lock(queue->mutex);
+            queue->stopping = true;
+        }
+        queue->wake.notify_all();
     }
-    wake_.notify_all();
     for (auto& thread : threads_) thread.join();
 }
 
-void WorkerPool::submit(std::function<void()> job) {
+void WorkerPool::submit(std::function<void()> job) { push(shared_, std::move(job)); }
+
+void WorkerPool::submit_in_order(std::function<void()> job) { push(in_order_, std::move(job)); }
+
+void WorkerPool::push(Queue& queue, std::function<void()> job) {
     {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        std::lock_guard lock(queue.mutex);
+        queue.jobs.push_back(std::move(job));
     }
-    wake_.notify_one();
+    queue.wake.notify_one();
 }
 
-void WorkerPool::work() {
+void WorkerPool::work(Queue& queue) {
     for (;;) {
         std::function<void()> job;
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            std::unique_lock lock(queue.mutex);
+            queue.wake.wait(lock, [&queue] { return queue.stopping || !queue.jobs.empty(); });
+            if (queue.jobs.empty()) return;
+            job = std::move(queue.jobs.front());
+            queue.jobs.pop_front();
         }
         job();
     }

@@ -40,14 +40,16 @@ std::string read_body(WebKitURISchemeRequest* request) {
 }
 
 // What the query names: "arg" the key of a raw string argument; "upload", "piece" and "pieces" a
-// piece of one, or the commit of one when "piece" is absent; "area" and "length" the save area
-// that holds it.
+// piece of one, or the commit of one when "piece" is absent; "area" the save area that holds it,
+// "call" the call writing it, "ready" how far it is written, and "length" its length at the commit.
 struct WireQuery {
     std::optional<std::string> arg;
     std::optional<std::string> upload;
     std::optional<std::string> piece;
     std::optional<std::string> pieces;
     std::optional<std::string> area;
+    std::optional<std::string> call;
+    std::optional<std::string> ready;
     std::optional<std::string> length;
 };
 
@@ -62,8 +64,8 @@ WireQuery read_query(WebKitURISchemeRequest* request) {
                 if (auto* value = static_cast<const char*>(g_hash_table_lookup(params, name))) return value;
                 return std::nullopt;
             };
-            query = {lookup("arg"),    lookup("upload"), lookup("piece"),
-                     lookup("pieces"), lookup("area"),   lookup("length")};
+            query = {lookup("arg"),  lookup("upload"), lookup("piece"), lookup("pieces"),
+                     lookup("area"), lookup("call"),   lookup("ready"), lookup("length")};
             g_hash_table_unref(params);
         }
     }
@@ -100,14 +102,19 @@ void refuse(WebKitURISchemeRequest* request, const IpcChannel& channel, const st
     answer(request, channel, {commands::WireReply::Status::Error, nlohmann::json(message).dump()});
 }
 
-void run_command(WebKitURISchemeRequest* request, IpcChannel* channel, const std::string& name,
-                 commands::WireArguments arguments) {
+// The page's answer to `request`, whenever it comes (on the main thread).
+commands::ReplySink reply_to(WebKitURISchemeRequest* request, IpcChannel* channel) {
     g_object_ref(request);
-    auto reply = [request, channel](commands::WireReply wire) {
+    return [request, channel](commands::WireReply wire) {
         answer(request, *channel, wire);
         g_object_unref(request);
     };
-    commands::dispatch(*channel->commands, *channel->app, *channel->pool, name, std::move(arguments), std::move(reply));
+}
+
+void run_command(WebKitURISchemeRequest* request, IpcChannel* channel, const std::string& name,
+                 commands::WireArguments arguments) {
+    commands::dispatch(*channel->commands, *channel->app, *channel->pool, name, std::move(arguments),
+                       reply_to(request, channel));
 }
 
 // Keeps a timer running while uploads are pending, so that one the page abandoned is freed even
@@ -146,15 +153,22 @@ void handle_upload(WebKitURISchemeRequest* request, IpcChannel* channel, const s
     finish_request(request, 204, "", "text/plain", cors_headers(*channel));
 }
 
-// A string argument the page wrote into the save area: the command runs on a copy of its bytes.
+// A report of how far the page has written a string argument into the save area, or the commit
+// with its length, which the call's answer answers.
 void handle_area(WebKitURISchemeRequest* request, IpcChannel* channel, const std::string& name,
                  const WireQuery& query) {
     const auto area = decimal_number(query.area);
-    const auto length = decimal_number(query.length);
-    if (!query.arg || !area || !length) return refuse(request, *channel, "Save area request is malformed");
-    auto text = channel->save_area.take(*area, *length);
-    if (!text) return refuse(request, *channel, text.error());
-    run_command(request, channel, name, {std::move(*text), *query.arg});
+    const bool one_count = query.ready.has_value() != query.length.has_value();
+    const auto bytes = decimal_number(query.ready ? query.ready : query.length);
+    if (!query.arg || !area || !query.call || query.call->empty() || query.call->size() > 64 || !one_count || !bytes) {
+        return refuse(request, *channel, "Save area request is malformed");
+    }
+    const commands::StagedCallKey key{*query.call, name, *query.arg, *area};
+    if (query.length) return channel->staged.commit(key, *bytes, reply_to(request, channel));
+    if (auto reported = channel->staged.report(key, *bytes); !reported) {
+        return refuse(request, *channel, reported.error());
+    }
+    finish_request(request, 204, "", "text/plain", cors_headers(*channel));
 }
 
 void handle(WebKitURISchemeRequest* request, gpointer data) {

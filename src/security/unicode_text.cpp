@@ -1,5 +1,7 @@
 #include "security/unicode_text.hpp"
 
+#include <algorithm>
+
 #include <simdjson.h>
 
 namespace korvo::security {
@@ -81,6 +83,21 @@ std::string_view trim_unicode_whitespace(std::string_view text) {
 }
 
 bool is_valid_utf8(std::string_view bytes) { return simdjson::validate_utf8(bytes.data(), bytes.size()); }
+
+std::optional<std::size_t> valid_utf8_prefix(std::string_view bytes) {
+    // The last character starts at most three bytes before the end; a lead byte there whose
+    // sequence runs past the end is left for the next part.
+    std::size_t whole = bytes.size();
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, bytes.size()); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        if (length > back) whole = bytes.size() - back;
+        break;
+    }
+    if (!is_valid_utf8(bytes.substr(0, whole))) return std::nullopt;
+    return whole;
+}
 
 std::string to_utf8_lossy(std::string_view bytes) {
     if (is_valid_utf8(bytes)) return std::string(bytes);

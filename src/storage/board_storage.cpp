@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "common/file_io.hpp"
 #include "storage/board_header.hpp"
@@ -127,6 +128,93 @@ Result<fs::path> board_file_in(const fs::path& data_dir) {
     return data_dir / kBoardFileName;
 }
 
+Result<StagedSave> StagedSave::begin(const fs::path& board_file) {
+    BoardPaths paths(board_file);
+    // Taken before the temporary file exists, so that cleaning never removes it under this save.
+    TemporaryFileLease lease(paths.folder());
+    fs::path temporary = paths.temporary(unix_nanos_now());
+    auto file = file_io::create_file(temporary);
+    if (!file) return std::unexpected(file.error());
+    // Quick when the last save's tidying has run; this covers the first save of a session.
+    uncache_oldest_backup(paths);
+    return StagedSave(std::move(paths), std::move(lease), std::move(temporary), std::move(*file));
+}
+
+StagedSave::StagedSave(BoardPaths paths, TemporaryFileLease lease, fs::path temporary, UniqueFd file)
+    : paths_(std::move(paths)), lease_(std::move(lease)), temporary_(std::move(temporary)), file_(std::move(file)) {}
+
+StagedSave::StagedSave(StagedSave&& other) noexcept
+    : paths_(std::move(other.paths_)),
+      lease_(std::move(other.lease_)),
+      temporary_(std::exchange(other.temporary_, {})),
+      file_(std::move(other.file_)),
+      written_(other.written_),
+      writeback_from_(other.writeback_from_) {}
+
+StagedSave::~StagedSave() { discard(); }
+
+void StagedSave::discard() {
+    if (file_.valid()) file_.close();
+    if (!temporary_.empty()) ::unlink(std::exchange(temporary_, {}).c_str());
+}
+
+// Parts are handed to the disk's writeback once this much has gathered, so that the final sync
+// finds most of a large text already on its way.
+constexpr off_t kWritebackStep = off_t{4} << 20;
+
+Result<void> StagedSave::append(std::string_view part) {
+    if (!file_.valid()) return std::unexpected(AppError::storage("Save was already abandoned"));
+    if (auto written = file_io::write_all(file_.get(), part); !written) {
+        discard();
+        return written;
+    }
+    written_ += static_cast<off_t>(part.size());
+    if (written_ - writeback_from_ >= kWritebackStep) {
+        file_io::start_writeback(file_.get(), writeback_from_, written_ - writeback_from_);
+        writeback_from_ = written_;
+    }
+    return {};
+}
+
+Result<SaveResult> StagedSave::finish(const std::string& text) {
+    return finish(std::async(std::launch::async, [&text] { return check_board_header(text); }));
+}
+
+Result<SaveResult> StagedSave::finish(std::future<Result<void>> check) {
+    if (!file_.valid()) {
+        check.wait();
+        return std::unexpected(AppError::storage("Save was already abandoned"));
+    }
+    Result<void> synced = file_io::sync_file(file_.get());
+    if (synced) synced = file_io::close_file(file_);
+    auto checked = check.get();
+    if (!checked || !synced) {
+        discard();
+        return std::unexpected(checked ? synced.error() : checked.error());
+    }
+
+    UniqueFd dropped_backup;
+    {
+        std::lock_guard lock(board_file_mutex);
+        auto rotated = rotate_backups(paths_);
+        if (!rotated) {
+            discard();
+            return std::unexpected(rotated.error());
+        }
+        dropped_backup = std::move(*rotated);
+        // Renamed or removed from here on, whatever the outcome: nothing is left to discard.
+        if (auto moved = file_io::move_into_place(std::exchange(temporary_, {}), paths_.board()); !moved) {
+            return std::unexpected(moved.error());
+        }
+    }
+    tidy_in_background(std::move(dropped_backup), paths_);
+    return SaveResult{true, unix_seconds_now()};
+}
+
+// Texts are written in parts of this size, so that the disk starts on the first while the rest
+// is written.
+constexpr std::size_t kSavePart = std::size_t{8} << 20;
+
 Result<SaveResult> save_board(const fs::path& board_file, const std::string& text) {
     std::error_code error;
     const bool folder_exists = board_file.has_parent_path() && fs::is_directory(board_file.parent_path(), error);
@@ -136,38 +224,18 @@ Result<SaveResult> save_board(const fs::path& board_file, const std::string& tex
         if (!board_file.has_parent_path()) return std::unexpected(AppError::storage("Invalid target path"));
         if (auto created = ensure_folder(board_file.parent_path()); !created) return std::unexpected(created.error());
     }
-    BoardPaths paths(board_file);
-    TemporaryFileLease lease(paths.folder());
-    const fs::path temporary = paths.temporary(unix_nanos_now());
-
-    // Quick when the last save's tidying has run; this covers the first save of a session.
-    uncache_oldest_backup(paths);
-    // On large boards the check and writing the synced temporary file take about as long as each
-    // other, so they run side by side; the file is moved into place only once the check passed.
+    auto save = StagedSave::begin(board_file);
+    if (!save) return std::unexpected(save.error());
+    // On large boards the check and writing the file take about as long as each other, so they run
+    // side by side; the file is moved into place only once the check passed.
     auto check = std::async(std::launch::async, [&text] { return check_board_header(text); });
-    auto written = file_io::write_synced_file(temporary, text);
-    auto checked = check.get();
-    if (!checked) {
-        if (written) ::unlink(temporary.c_str());
-        return std::unexpected(checked.error());
-    }
-    if (!written) return std::unexpected(written.error());
-
-    UniqueFd dropped_backup;
-    {
-        std::lock_guard lock(board_file_mutex);
-        auto rotated = rotate_backups(paths);
-        if (!rotated) {
-            ::unlink(temporary.c_str());
-            return std::unexpected(rotated.error());
-        }
-        dropped_backup = std::move(*rotated);
-        if (auto moved = file_io::move_into_place(temporary, paths.board()); !moved) {
-            return std::unexpected(moved.error());
+    for (std::size_t offset = 0; offset < text.size(); offset += kSavePart) {
+        if (auto appended = save->append(std::string_view(text).substr(offset, kSavePart)); !appended) {
+            check.wait();
+            return std::unexpected(appended.error());
         }
     }
-    tidy_in_background(std::move(dropped_backup), std::move(paths));
-    return SaveResult{true, unix_seconds_now()};
+    return save->finish(std::move(check));
 }
 
 Result<std::optional<LoadResult>> load_board(const fs::path& board_file) {

@@ -2,10 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/app_error.hpp"
+#include "common/unique_fd.hpp"
+#include "storage/board_paths.hpp"
+#include "storage/temporary_files.hpp"
 
 namespace korvo::storage {
 
@@ -23,6 +28,40 @@ struct SaveResult {
 // The board file inside the application-data folder, creating the folder (and its missing
 // parents) when absent; a failure there is an Io error.
 Result<std::filesystem::path> board_file_in(const std::filesystem::path& data_dir);
+
+// A save whose text arrives in parts, each appended to the temporary file as it comes, so that
+// writing overlaps whatever produces the text. finish() checks the whole text beside the file's
+// sync and only then rotates the backups and renames the file over the board file. A save that
+// ends any other way (a failed append or check, or dropped unfinished) removes its temporary file
+// and changes nothing else on disk.
+class StagedSave {
+public:
+    // Starts a save of `board_file`; its folder must exist.
+    static Result<StagedSave> begin(const std::filesystem::path& board_file);
+
+    StagedSave(StagedSave&& other) noexcept;
+    StagedSave& operator=(StagedSave&&) = delete;
+    ~StagedSave();
+
+    // Writes the next part of the text; after a failure the save can only be dropped.
+    Result<void> append(std::string_view part);
+
+    // `text` is every part appended, in order. Puts the file in place once the text passes the check.
+    Result<SaveResult> finish(const std::string& text);
+    // The same with the check already running (started with the first part, on large texts).
+    Result<SaveResult> finish(std::future<Result<void>> check);
+
+private:
+    StagedSave(BoardPaths paths, TemporaryFileLease lease, std::filesystem::path temporary, UniqueFd file);
+    void discard();
+
+    BoardPaths paths_;
+    TemporaryFileLease lease_;
+    std::filesystem::path temporary_;
+    UniqueFd file_;
+    off_t written_ = 0;
+    off_t writeback_from_ = 0;  // the first byte not yet handed to the disk's writeback
+};
 
 // Checks the header of `text`, rotates the backups (the replaced version becomes backup 1) and
 // replaces the board file atomically. Nothing on disk changes when the header check fails.

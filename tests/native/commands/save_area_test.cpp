@@ -53,39 +53,25 @@ TEST_F(SaveAreaTest, SizesStopAtTheLimitAndAskingPastItIsRefused) {
     EXPECT_EQ(refused.error(), "Save area of 40961 bytes is over the limit of 40960");
 }
 
-TEST_F(SaveAreaTest, TakeCopiesWhatThePageWroteWithRoomAfterIt) {
-    auto offer = area_.provide(64);
-    ASSERT_TRUE(offer) << offer.error();
-    const std::string text = "{\"title\":\"caf\xc3\xa9 \xf0\x9f\x98\x80\"}";
-    write_as_page(*offer, text + "left over from a longer text");
-    auto taken = area_.take(offer->id, text.size());
-    ASSERT_TRUE(taken) << taken.error();
-    EXPECT_EQ(*taken, text);
-    EXPECT_GE(taken->capacity() - taken->size(), SaveArea::kSpareBytes);
-
-    // The copy is the command's own: the page writing again changes nothing in it.
-    write_as_page(*offer, "XXXX");
-    EXPECT_EQ(*taken, text);
-}
-
-TEST_F(SaveAreaTest, TakeRefusesLengthsPastTheAreaAndAreasNoLongerInUse) {
-    auto none = area_.take(1, 0);
+TEST_F(SaveAreaTest, OnlyTheAreaInUseIsFoundAndAReplacedOneStaysMappedForItsHolder) {
+    auto none = area_.find(1);
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error(), "Save area 1 is no longer in use");
 
     auto first = area_.provide(kUnit);
     ASSERT_TRUE(first) << first.error();
-    EXPECT_TRUE(area_.take(first->id, kUnit)) << "the whole area is a valid length";
-    auto past = area_.take(first->id, kUnit + 1);
-    ASSERT_FALSE(past);
-    EXPECT_EQ(past.error(), "Save area holds 4096 bytes, not 4097");
+    write_as_page(*first, "first text");
+    auto held = area_.find(first->id);
+    ASSERT_TRUE(held) << held.error();
 
     auto grown = area_.provide(2 * kUnit);
     ASSERT_TRUE(grown) << grown.error();
-    auto stale = area_.take(first->id, 10);
+    auto stale = area_.find(first->id);
     ASSERT_FALSE(stale);
     EXPECT_EQ(stale.error(), "Save area 1 is no longer in use");
-    EXPECT_TRUE(area_.take(grown->id, 2 * kUnit));
+    ASSERT_TRUE(area_.find(grown->id));
+    // A call that was still reading the old area reads it safely until it lets go.
+    EXPECT_EQ(std::string_view((*held)->bytes().data(), 10), "first text");
 }
 
 }  // namespace

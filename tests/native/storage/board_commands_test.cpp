@@ -29,11 +29,11 @@ protected:
     Command save_ = save_board_state_command();
 };
 
-TEST_F(BoardCommandsTest, AreAsyncCommandsWithTheirJobFailureTexts) {
+TEST_F(BoardCommandsTest, AreOrderedCommandsWithTheirJobFailureTexts) {
     EXPECT_EQ(load_.name, "load_board_state");
     EXPECT_EQ(save_.name, "save_board_state");
-    EXPECT_EQ(load_.mode, Mode::Async);
-    EXPECT_EQ(save_.mode, Mode::Async);
+    EXPECT_EQ(load_.mode, Mode::Ordered);
+    EXPECT_EQ(save_.mode, Mode::Ordered);
     EXPECT_EQ(load_.abnormal_end.kind, AppError::Kind::Storage);
     EXPECT_EQ(load_.abnormal_end.message_prefix, "Async load task failed: ");
     EXPECT_EQ(save_.abnormal_end.kind, AppError::Kind::Storage);

@@ -302,6 +302,34 @@ TEST_F(BoardStorageTest, FailedWriteRemovesTheTemporaryFileAndKeepsTheBackups) {
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(BoardStorageTest, AStagedSaveThatDoesNotFinishLeavesTheFolderAsItWas) {
+    save(board_text("kept"));
+    const auto before = snapshot();
+    const std::string text = board_text("staged");
+    {
+        auto dropped = StagedSave::begin(board());
+        ASSERT_TRUE(dropped) << dropped.error().display();
+        ASSERT_TRUE(dropped->append(std::string_view(text).substr(0, 40)));
+        EXPECT_EQ(entries(folder()).size(), 2u) << "the temporary file beside the board file";
+    }
+    EXPECT_EQ(snapshot(), before);
+
+    auto failing = StagedSave::begin(board());
+    ASSERT_TRUE(failing) << failing.error().display();
+    {
+        file_io::testing::InjectedFailure disk_full(file_io::Step::Write, ENOSPC);
+        auto appended = failing->append(text);
+        ASSERT_FALSE(appended);
+        EXPECT_EQ(appended.error().display(), "Filesystem I/O error: No space left on device (os error 28)");
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(failing->append(text));
+    auto finished = failing->finish(text);
+    ASSERT_FALSE(finished);
+    EXPECT_EQ(finished.error().display(), "Storage error: Save was already abandoned");
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(BoardStorageTest, OverlappingSavesKeepDistinctBackups) {
     save(board_text("start"));
     std::vector<std::thread> writers;
