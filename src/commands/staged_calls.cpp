@@ -130,7 +130,7 @@ bool StagedCalls::has_ended(const std::string& call) const {
     return std::ranges::find(ended_calls_, call) != ended_calls_.end();
 }
 
-void StagedCalls::close(const std::shared_ptr<Call>& call) {
+void StagedCalls::close(std::shared_ptr<Call> call) {
     if (open_ == call) open_.reset();
     ended_calls_.push_back(call->key.call);
     if (ended_calls_.size() > kEndedCallsKept) ended_calls_.pop_front();

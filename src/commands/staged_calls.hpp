@@ -52,7 +52,8 @@ private:
     std::shared_ptr<Call> find_or_open(const StagedCallKey& key, std::string& refusal);
     void start(const std::shared_ptr<Call>& call, const Command& command);
     void settle(const std::shared_ptr<Call>& call);
-    void close(const std::shared_ptr<Call>& call);
+    // By value: the caller's pointer may be the open call itself, which this resets.
+    void close(std::shared_ptr<Call> call);
     bool has_ended(const std::string& call) const;
 
     const std::vector<Command>& table_;

@@ -147,9 +147,7 @@ StagedSave::StagedSave(StagedSave&& other) noexcept
     : paths_(std::move(other.paths_)),
       lease_(std::move(other.lease_)),
       temporary_(std::exchange(other.temporary_, {})),
-      file_(std::move(other.file_)),
-      written_(other.written_),
-      writeback_from_(other.writeback_from_) {}
+      file_(std::move(other.file_)) {}
 
 StagedSave::~StagedSave() { discard(); }
 
@@ -158,20 +156,11 @@ void StagedSave::discard() {
     if (!temporary_.empty()) ::unlink(std::exchange(temporary_, {}).c_str());
 }
 
-// Parts are handed to the disk's writeback once this much has gathered, so that the final sync
-// finds most of a large text already on its way.
-constexpr off_t kWritebackStep = off_t{4} << 20;
-
 Result<void> StagedSave::append(std::string_view part) {
     if (!file_.valid()) return std::unexpected(AppError::storage("Save was already abandoned"));
     if (auto written = file_io::write_all(file_.get(), part); !written) {
         discard();
         return written;
-    }
-    written_ += static_cast<off_t>(part.size());
-    if (written_ - writeback_from_ >= kWritebackStep) {
-        file_io::start_writeback(file_.get(), writeback_from_, written_ - writeback_from_);
-        writeback_from_ = written_;
     }
     return {};
 }
@@ -211,10 +200,6 @@ Result<SaveResult> StagedSave::finish(std::future<Result<void>> check) {
     return SaveResult{true, unix_seconds_now()};
 }
 
-// Texts are written in parts of this size, so that the disk starts on the first while the rest
-// is written.
-constexpr std::size_t kSavePart = std::size_t{8} << 20;
-
 Result<SaveResult> save_board(const fs::path& board_file, const std::string& text) {
     std::error_code error;
     const bool folder_exists = board_file.has_parent_path() && fs::is_directory(board_file.parent_path(), error);
@@ -229,11 +214,9 @@ Result<SaveResult> save_board(const fs::path& board_file, const std::string& tex
     // On large boards the check and writing the file take about as long as each other, so they run
     // side by side; the file is moved into place only once the check passed.
     auto check = std::async(std::launch::async, [&text] { return check_board_header(text); });
-    for (std::size_t offset = 0; offset < text.size(); offset += kSavePart) {
-        if (auto appended = save->append(std::string_view(text).substr(offset, kSavePart)); !appended) {
-            check.wait();
-            return std::unexpected(appended.error());
-        }
+    if (auto appended = save->append(text); !appended) {
+        check.wait();
+        return std::unexpected(appended.error());
     }
     return save->finish(std::move(check));
 }

@@ -59,8 +59,6 @@ private:
     TemporaryFileLease lease_;
     std::filesystem::path temporary_;
     UniqueFd file_;
-    off_t written_ = 0;
-    off_t writeback_from_ = 0;  // the first byte not yet handed to the disk's writeback
 };
 
 // Checks the header of `text`, rotates the backups (the replaced version becomes backup 1) and

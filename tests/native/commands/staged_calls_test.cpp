@@ -258,6 +258,22 @@ TEST_F(StagedCallsTest, ALaterSaveWaitsForTheStagedSaveBeforeItAndLandsAfterIt) 
     EXPECT_EQ(read_file(board()), board_text("later"));
 }
 
+TEST_F(StagedCallsTest, ACallTakenOverByALaterOneIsRefusedAndTheLaterOneSaves) {
+    // As the page does when a text outgrows its area: the same text again, as a new call.
+    const std::string text = board_text("again");
+    write(0, text);
+    const auto first = key("first");
+    ASSERT_TRUE(staged_.report(first, 10));
+    const auto second = key("second");
+    ASSERT_TRUE(staged_.report(second, 10));
+    ASSERT_TRUE(staged_.report(first, 20)) << "a late report of the first call is ignored";
+    const auto saved = commit(second, text.size());
+    ASSERT_EQ(saved.status, WireReply::Status::Ok) << saved.body;
+    EXPECT_EQ(read_file(board()), text);
+    EXPECT_EQ(message(commit(first, text.size())), "Save area call has already ended");
+    EXPECT_EQ(entries(folder_.path()), std::set<std::string>{"korvo_board_v1.json"});
+}
+
 TEST_F(StagedCallsTest, AnAbandonedCallFreesTheOrderedThread) {
     const std::string text = board_text("abandoned");
     write(0, text);
