@@ -133,6 +133,8 @@ function requestArea(host: SaveAreaHost, bytes: number): Promise<SaveArea> {
 
 /** UTF-16 units written into the area between two reports. */
 export const AREA_PART_LENGTH = 4 * 1024 * 1024;
+/** Writing gives the page's other work (its frames) a turn at least this often, in ms. */
+const AREA_TURN_MS = 12;
 
 /** Resolves on a later turn of the event loop, without the delay a timer may add. */
 function nextTurn(): Promise<void> {
@@ -156,15 +158,12 @@ async function areaOf(host: SaveAreaHost, bytes: number): Promise<SaveArea> {
 
 /** Writes the UTF-8 bytes of `text` at the start of `area` a part at a time, calling `report`
  *  with the bytes written so far after each part but the last, and giving the page's other work
- *  a turn before the next. Resolves to the bytes written, or, when the text does not fit, to how
+ *  a turn every AREA_TURN_MS. Resolves to the bytes written, or, when the text does not fit, to how
  *  many bytes an area needs to hold it. */
-async function writeInParts(
-  text: string,
-  area: Uint8Array,
-  report: (bytes: number) => void,
-): Promise<{ written: number } | { needed: number }> {
+async function writeInParts(text: string, area: Uint8Array, report: (bytes: number) => void): Promise<{ written: number } | { needed: number }> {
   const bounds = pieceBounds(text, AREA_PART_LENGTH);
   let written = 0;
+  let turnStarted = performance.now();
   for (let index = 0; index + 1 < bounds.length; index += 1) {
     const part = text.substring(bounds[index], bounds[index + 1]);
     const { read, written: added } = encoder.encodeInto(part, area.subarray(written));
@@ -173,7 +172,10 @@ async function writeInParts(
     if (read < part.length) return { needed: written + 3 * (text.length - bounds[index] - read) };
     if (index + 2 < bounds.length) {
       report(written);
-      await nextTurn();
+      if (performance.now() - turnStarted >= AREA_TURN_MS) {
+        await nextTurn();
+        turnStarted = performance.now();
+      }
     }
   }
   return { written };

@@ -83,9 +83,8 @@ std::expected<std::string, std::string> StagedText::gather(TextStages* stages) {
         bool last = false;
         {
             std::unique_lock lock(mutex_);
-            const bool moved = changed_.wait_for(lock, idle_, [&] {
-                return ended_ || length_ || ready_ > text.size();
-            });
+            const bool moved =
+                changed_.wait_for(lock, idle_, [&] { return ended_ || length_ || ready_ > text.size(); });
             if (!moved) {
                 ended_ = "Save area text was abandoned: nothing arrived for " + std::to_string(idle_.count()) + " ms";
             }

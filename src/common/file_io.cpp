@@ -96,6 +96,10 @@ Result<void> sync_file(int fd) {
     return {};
 }
 
+void start_writeback(int fd, off_t offset, off_t length) {
+    ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+}
+
 Result<void> set_mode(int fd, mode_t mode) {
     if (!attempt(Step::SetMode, [&] { return ::fchmod(fd, mode) == 0; })) return last_os_error();
     return {};

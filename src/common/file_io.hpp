@@ -26,6 +26,11 @@ Result<void> write_all(int fd, std::span<const std::uint8_t> bytes);
 // Flushes the file's data and size to the disk.
 Result<void> sync_file(int fd);
 
+// Asks the system to start writing `length` bytes from `offset` to the disk without waiting for
+// them, so that a file written in parts has less left to write when it is synced. Only a hint: it
+// makes nothing durable and cannot fail.
+void start_writeback(int fd, off_t offset, off_t length);
+
 // Sets the mode exactly (creation modes are narrowed by the umask).
 Result<void> set_mode(int fd, mode_t mode);
 

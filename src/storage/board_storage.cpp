@@ -147,7 +147,8 @@ StagedSave::StagedSave(StagedSave&& other) noexcept
     : paths_(std::move(other.paths_)),
       lease_(std::move(other.lease_)),
       temporary_(std::exchange(other.temporary_, {})),
-      file_(std::move(other.file_)) {}
+      file_(std::move(other.file_)),
+      written_(other.written_) {}
 
 StagedSave::~StagedSave() { discard(); }
 
@@ -162,6 +163,9 @@ Result<void> StagedSave::append(std::string_view part) {
         discard();
         return written;
     }
+    // The final sync then waits only for what the disk has not taken yet.
+    file_io::start_writeback(file_.get(), written_, static_cast<off_t>(part.size()));
+    written_ += static_cast<off_t>(part.size());
     return {};
 }
 

@@ -43,7 +43,8 @@ public:
     StagedSave& operator=(StagedSave&&) = delete;
     ~StagedSave();
 
-    // Writes the next part of the text; after a failure the save can only be dropped.
+    // Writes the next part of the text and starts it on its way to the disk; after a failure the
+    // save can only be dropped.
     Result<void> append(std::string_view part);
 
     // `text` is every part appended, in order. Puts the file in place once the text passes the check.
@@ -59,6 +60,7 @@ private:
     TemporaryFileLease lease_;
     std::filesystem::path temporary_;
     UniqueFd file_;
+    off_t written_ = 0;
 };
 
 // Checks the header of `text`, rotates the backups (the replaced version becomes backup 1) and

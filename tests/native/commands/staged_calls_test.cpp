@@ -13,8 +13,8 @@
 
 #include "commands/board_commands.hpp"
 #include "commands/staged_calls.hpp"
-#include "security/unicode_text.hpp"
 #include "fake_app_handle.hpp"
+#include "security/unicode_text.hpp"
 #include "temp_folder.hpp"
 
 namespace korvo::commands {
@@ -110,7 +110,8 @@ protected:
 
     WireReply dispatch_now(std::string_view name, WireArguments arguments) {
         std::optional<WireReply> reply;
-        dispatch(table_, app_, pool_, name, std::move(arguments), [&reply](WireReply wire) { reply = std::move(wire); });
+        dispatch(table_, app_, pool_, name, std::move(arguments),
+                 [&reply](WireReply wire) { reply = std::move(wire); });
         while (!reply) app_.run_next_main_task();
         return *reply;
     }
@@ -146,7 +147,10 @@ TEST_F(StagedCallsTest, ATextReportedInCutsInsideCharactersArrivesWholeAndEachPa
 
     for (const std::string command : {"record", "save_board_state"}) {
         SCOPED_TRACE(command);
-        { std::lock_guard lock(parts_.mutex); parts_.appended.clear(); }
+        {
+            std::lock_guard lock(parts_.mutex);
+            parts_.appended.clear();
+        }
         const auto call = key("call-" + command, command);
         std::size_t written = 0;
         for (const auto& cut : cuts) {
@@ -222,7 +226,8 @@ TEST_F(StagedCallsTest, RefusedTextsLeaveTheBoardFileAsItWasAndNoTemporaryFile) 
 
 TEST_F(StagedCallsTest, LengthsPastTheAreaAreRefusedAndEndTheCall) {
     const std::size_t past = offer_.size + 1;
-    const std::string expected = "Save area holds " + std::to_string(offer_.size) + " bytes, not " + std::to_string(past);
+    const std::string expected =
+        "Save area holds " + std::to_string(offer_.size) + " bytes, not " + std::to_string(past);
 
     auto reported = staged_.report(key("report-past"), past);
     ASSERT_FALSE(reported);
@@ -285,7 +290,6 @@ TEST_F(StagedCallsTest, AnAbandonedCallFreesTheOrderedThread) {
     EXPECT_EQ(entries(folder_.path()), std::set<std::string>{"korvo_board_v1.json"});
     auto late = commit(call, text.size());
     EXPECT_NE(message(late).find("abandoned"), std::string::npos) << message(late);
-
 }
 
 TEST_F(StagedCallsTest, AReportArrivingAfterItsCallWasAnsweredOpensNothing) {
