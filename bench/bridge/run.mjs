@@ -10,13 +10,13 @@
 // main thread that shows its frames, shows as long frames.
 //
 //   scripts/build && tests/e2e/run-isolated node bench/bridge/run.mjs [rounds]
-import { spawnSync } from 'node:child_process';
-import { join, resolve } from 'node:path';
-import { makeProfile, startKorvo } from '../../tests/e2e/harness.mjs';
-import { frameStats } from '../canvas/servePage.mjs';
+import { spawnSync } from "node:child_process";
+import { join, resolve } from "node:path";
+import { makeProfile, startKorvo } from "../../tests/e2e/harness.mjs";
+import { frameStats } from "../canvas/servePage.mjs";
 
-const root = resolve(import.meta.dirname, '../..');
-const build = process.env.KORVO_BUILD ?? join(root, 'build');
+const root = resolve(import.meta.dirname, "../..");
+const build = process.env.KORVO_BUILD ?? join(root, "build");
 const rounds = Number(process.argv[2] ?? 5);
 const sizesMb = [1, 10, 100];
 const warmSaves = 6;
@@ -25,26 +25,32 @@ const framesBoardMb = 20;
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  return sorted.length % 2
+    ? sorted[middle]
+    : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
 // SaveFloor's per-size medians (ms), written into `folder`.
 function floorMs(folder) {
   const run = spawnSync(
-    join(build, 'bench/storage/storage_bench'),
+    join(build, "bench/storage/storage_bench"),
     [
-      '--benchmark_filter=^SaveFloor/',
+      "--benchmark_filter=^SaveFloor/",
       `--benchmark_repetitions=${rounds}`,
-      '--benchmark_report_aggregates_only=true',
-      '--benchmark_format=json',
+      "--benchmark_report_aggregates_only=true",
+      "--benchmark_format=json",
     ],
-    { env: { ...process.env, KORVO_BENCH_DIR: folder }, encoding: 'utf8', maxBuffer: 1 << 24 },
+    {
+      env: { ...process.env, KORVO_BENCH_DIR: folder },
+      encoding: "utf8",
+      maxBuffer: 1 << 24,
+    },
   );
   if (run.status !== 0) throw new Error(`storage_bench failed: ${run.stderr}`);
   const floors = new Map();
   for (const entry of JSON.parse(run.stdout).benchmarks) {
-    if (entry.aggregate_name !== 'median') continue;
-    floors.set(Number(entry.run_name.split('/')[1]), entry.real_time);
+    if (entry.aggregate_name !== "median") continue;
+    floors.set(Number(entry.run_name.split("/")[1]), entry.real_time);
   }
   return floors;
 }
@@ -65,7 +71,7 @@ async function makeBoardInPage(browser, size) {
     const now = Date.now();
     window.__benchBoard =
       `{"schemaVersion":"1.0.0","id":"bench","title":"Bench","createdAt":${now},"updatedAt":${now},` +
-      `"items":[${parts.join(',')}],"connections":[]}`;
+      `"items":[${parts.join(",")}],"connections":[]}`;
   }, size);
 }
 
@@ -87,11 +93,13 @@ async function framesDuringSaves(browser, saves) {
         return () => (running = false);
       };
       (async () => {
-        for (let round = 0; round < warm; round += 1) await window.__korvoInvoke('save_board_state', { jsonContent });
+        for (let round = 0; round < warm; round += 1)
+          await window.__korvoInvoke("save_board_state", { jsonContent });
         const during = [];
         const stop = record(during);
         const started = performance.now();
-        for (let round = 0; round < count; round += 1) await window.__korvoInvoke('save_board_state', { jsonContent });
+        for (let round = 0; round < count; round += 1)
+          await window.__korvoInvoke("save_board_state", { jsonContent });
         const elapsed = performance.now() - started;
         stop();
         const idle = [];
@@ -124,13 +132,14 @@ async function timeSaves(browser, megabytes) {
       const now = Date.now();
       const jsonContent =
         `{"schemaVersion":"1.0.0","id":"bench","title":"Bench","createdAt":${now},"updatedAt":${now},` +
-        `"items":[${parts.join(',')}],"connections":[]}`;
+        `"items":[${parts.join(",")}],"connections":[]}`;
       const times = [];
       (async () => {
-        for (let round = 0; round < warm; round += 1) await window.__korvoInvoke('save_board_state', { jsonContent });
+        for (let round = 0; round < warm; round += 1)
+          await window.__korvoInvoke("save_board_state", { jsonContent });
         for (let round = 0; round < count; round += 1) {
           const started = performance.now();
-          await window.__korvoInvoke('save_board_state', { jsonContent });
+          await window.__korvoInvoke("save_board_state", { jsonContent });
           times.push(performance.now() - started);
         }
         // The page's own share: encoding the text into memory already touched, as into the save area.
@@ -142,7 +151,11 @@ async function timeSaves(browser, megabytes) {
           new TextEncoder().encodeInto(jsonContent, encoded);
           encoding.push(performance.now() - started);
         }
-        done({ times, encoding, bytes: new TextEncoder().encode(jsonContent).length });
+        done({
+          times,
+          encoding,
+          bytes: new TextEncoder().encode(jsonContent).length,
+        });
       })().catch((error) => done({ error: String(error) }));
     },
     megabytes,
@@ -159,21 +172,27 @@ try {
   const bridge = new Map();
   for (const size of sizesMb) {
     const result = await timeSaves(app.browser, size);
-    if (result.error) throw new Error(`save of ${size} MB failed: ${result.error}`);
+    if (result.error)
+      throw new Error(`save of ${size} MB failed: ${result.error}`);
     bridge.set(size, result);
   }
   await makeBoardInPage(app.browser, framesBoardMb);
   const frames = await framesDuringSaves(app.browser, rounds);
-  if (frames.error) throw new Error(`saves of ${framesBoardMb} MB failed: ${frames.error}`);
+  if (frames.error)
+    throw new Error(`saves of ${framesBoardMb} MB failed: ${frames.error}`);
   const after = floorMs(profile.appData);
-  console.log(`bridge save, median of ${rounds} rounds; floor = SaveFloor median before and after`);
-  console.log('size    bridge ms (all rounds)                    floor ms   ratio   (encoding in the page alone)');
+  console.log(
+    `bridge save, median of ${rounds} rounds; floor = SaveFloor median before and after`,
+  );
+  console.log(
+    "size    bridge ms (all rounds)                    floor ms   ratio   (encoding in the page alone)",
+  );
   for (const size of sizesMb) {
     const { times, encoding, bytes } = bridge.get(size);
     const floor = (before.get(size) + after.get(size)) / 2;
     const bridgeMedian = median(times);
     console.log(
-      `${String(size).padStart(3)} MB  ${bridgeMedian.toFixed(1).padStart(7)} (${times.map((t) => t.toFixed(0)).join(' ')})`.padEnd(
+      `${String(size).padStart(3)} MB  ${bridgeMedian.toFixed(1).padStart(7)} (${times.map((t) => t.toFixed(0)).join(" ")})`.padEnd(
         50,
       ) +
         `${floor.toFixed(1).padStart(7)}   ${(bridgeMedian / floor).toFixed(2)}×  [${(bytes / 1e6).toFixed(1)} MB sent]` +
@@ -184,7 +203,9 @@ try {
     const { median: mid, p95, longest } = frameStats(intervals);
     return `${intervals.length} frames, median ${mid.toFixed(1)} / p95 ${p95.toFixed(1)} / longest ${longest.toFixed(1)} ms`;
   };
-  console.log(`frames while ${rounds} saves of a ${framesBoardMb} MB board run (${frames.elapsed.toFixed(0)} ms): ${summary(frames.during)}`);
+  console.log(
+    `frames while ${rounds} saves of a ${framesBoardMb} MB board run (${frames.elapsed.toFixed(0)} ms): ${summary(frames.during)}`,
+  );
   console.log(`frames for as long with no save: ${summary(frames.idle)}`);
 } finally {
   await app.stop();
