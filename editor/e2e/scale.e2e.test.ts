@@ -206,9 +206,13 @@ describe('the overview', () => {
       .poll(
         () =>
           editor.page.evaluate((reach) => {
-            const pictures = [...document.querySelectorAll<HTMLImageElement>('#overview-raster > img')].filter((p) => p.complete && p.naturalWidth > 0);
+            const pictures = [...document.querySelectorAll<HTMLImageElement>('#overview-raster > img')].filter(
+              (p) => p.complete && p.naturalWidth > 0,
+            );
             const boxes = pictures.map((p) => p.getBoundingClientRect());
-            const spots = [-reach, innerWidth / 2, innerWidth + reach].flatMap((x) => [-reach, innerHeight / 2, innerHeight + reach].map((y) => ({ x, y })));
+            const spots = [-reach, innerWidth / 2, innerWidth + reach].flatMap((x) =>
+              [-reach, innerHeight / 2, innerHeight + reach].map((y) => ({ x, y })),
+            );
             return spots.every(({ x, y }) => boxes.some((b) => b.left <= x && x < b.right && b.top <= y && y < b.bottom));
           }, beyond),
         { timeout: 10_000 },
@@ -232,28 +236,33 @@ describe('the overview', () => {
     );
 
     const drawnDuring = (motion: 'pan' | 'zoom') =>
-      editor.page.evaluate(async ([kind, reach]) => {
-        const layer = document.getElementById('overview-raster')!;
-        let drawn = 0;
-        const observer = new MutationObserver((records) => (drawn += records.length));
-        observer.observe(layer, { childList: true, subtree: true, attributeFilter: ['src'] });
-        const frame = () => new Promise((done) => requestAnimationFrame(done));
-        const store = window.__korvoStore!;
-        if (kind === 'pan') {
-          for (let i = 0; i < 10; i++) {
-            store.getState().panBy(-reach / 10, reach / 10);
-            await frame();
+      editor.page.evaluate(
+        async ([kind, reach]) => {
+          const layer = document.getElementById('overview-raster')!;
+          let drawn = 0;
+          const observer = new MutationObserver((records) => (drawn += records.length));
+          observer.observe(layer, { childList: true, subtree: true, attributeFilter: ['src'] });
+          const frame = () => new Promise((done) => requestAnimationFrame(done));
+          const store = window.__korvoStore!;
+          if (kind === 'pan') {
+            for (let i = 0; i < 10; i++) {
+              store.getState().panBy(-reach / 10, reach / 10);
+              await frame();
+            }
+          } else {
+            document
+              .getElementById('board')!
+              .dispatchEvent(new WheelEvent('wheel', { deltaY: -50, clientX: 600, clientY: 400, bubbles: true, cancelable: true }));
+            while (store.getState().zoom !== store.getState().targetZoom) await frame();
           }
-        } else {
-          document.getElementById('board')!.dispatchEvent(new WheelEvent('wheel', { deltaY: -50, clientX: 600, clientY: 400, bubbles: true, cancelable: true }));
-          while (store.getState().zoom !== store.getState().targetZoom) await frame();
-        }
-        await frame();
-        const during = drawn;
-        await new Promise((done) => setTimeout(done, 1000));
-        observer.disconnect();
-        return { during, after: drawn - during, zoom: store.getState().zoom };
-      }, [motion, beyond] as const);
+          await frame();
+          const during = drawn;
+          await new Promise((done) => setTimeout(done, 1000));
+          observer.disconnect();
+          return { during, after: drawn - during, zoom: store.getState().zoom };
+        },
+        [motion, beyond] as const,
+      );
 
     expect(await drawnDuring('pan')).toMatchObject({ during: 0 });
     // Within twice the drawn scale (1/16 here), a zoom in shows the tiles at hand; the finer ones
