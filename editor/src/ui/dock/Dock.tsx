@@ -1,7 +1,24 @@
 // The tool dock at the bottom of the window.
 
-import { Eraser, Hand, ImagePlus, Inbox, Layers, Minus, MousePointer2, Network, PenLine, Plus, Redo2, Shapes, StickyNote, Type, Undo2 } from 'lucide';
-import { Fragment, useLayoutEffect, useRef, type ReactNode } from 'react';
+import {
+  Eraser,
+  Hand,
+  ImagePlus,
+  Inbox,
+  Layers,
+  Minus,
+  MousePointer2,
+  Network,
+  PenLine,
+  Plus,
+  Redo2,
+  Shapes,
+  StickyNote,
+  Type,
+  Undo2,
+  type IconNode,
+} from 'lucide';
+import { Fragment, useLayoutEffect, useRef } from 'react';
 import { hasAction } from '../../actions/table';
 import { chromeMark } from '../../chromeMark';
 import { useEditorStore } from '../../store/store';
@@ -9,29 +26,27 @@ import { ActionButton } from '../ActionButton';
 import { Icon } from '../icons/Icon';
 import './dock.css';
 
-const ICON = { size: 18 };
-
-const GROUPS: [string, ReactNode][][] = [
+const GROUPS: [string, IconNode][][] = [
   [
-    ['tool.select', <Icon icon={MousePointer2} {...ICON} />],
-    ['tool.hand', <Icon icon={Hand} {...ICON} />],
-    ['tool.eraser', <Icon icon={Eraser} {...ICON} />],
+    ['tool.select', MousePointer2],
+    ['tool.hand', Hand],
+    ['tool.eraser', Eraser],
   ],
   [
-    ['tool.pen', <Icon icon={PenLine} {...ICON} />],
-    ['tool.shapes', <Icon icon={Shapes} {...ICON} />],
-    ['create.sticky', <Icon icon={StickyNote} {...ICON} />],
-    ['create.node', <Icon icon={Network} {...ICON} />],
-    ['tool.text', <Icon icon={Type} {...ICON} />],
-    ['image.upload', <Icon icon={ImagePlus} {...ICON} />],
+    ['tool.pen', PenLine],
+    ['tool.shapes', Shapes],
+    ['create.sticky', StickyNote],
+    ['create.node', Network],
+    ['tool.text', Type],
+    ['image.upload', ImagePlus],
   ],
   [
-    ['panel.queue', <Icon icon={Inbox} {...ICON} />],
-    ['panel.layers', <Icon icon={Layers} {...ICON} />],
+    ['panel.queue', Inbox],
+    ['panel.layers', Layers],
   ],
   [
-    ['edit.undo', <Icon icon={Undo2} {...ICON} />],
-    ['edit.redo', <Icon icon={Redo2} {...ICON} />],
+    ['edit.undo', Undo2],
+    ['edit.redo', Redo2],
   ],
 ];
 
@@ -78,7 +93,7 @@ export function Dock() {
             .filter(([id]) => hasAction(id))
             .map(([id, icon]) => (
               <ActionButton key={id} id={id} source="dock" className="dock-button">
-                {icon}
+                <Icon icon={icon} size={18} />
               </ActionButton>
             ))}
         </Fragment>
